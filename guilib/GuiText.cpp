@@ -1,16 +1,11 @@
 #include "guilib/GuiText.h"
 
+#include "guilib/TextIds.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
-
-namespace {
-constexpr UINT kTextBold = 2601;
-constexpr UINT kTextItalic = 2602;
-constexpr UINT kTextFontFormat = 2603;
-}  // namespace
 
 CString GuiWord(UINT id, const char* english) {
   const auto pack = GetResourceModule();

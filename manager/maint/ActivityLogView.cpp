@@ -5,6 +5,7 @@
 
 #include "guilib/GuiText.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
 #include "manager/core/session/FrameHub.h"
@@ -27,12 +28,8 @@
 
 namespace {
 
-constexpr UINT kTextTimeTitle = 2679;
-constexpr UINT kTextDatedTimeTitle = 6227;
-constexpr UINT kTextMessageTitle = 2640;
 constexpr UINT kTextStationTitle = 3729;
 constexpr UINT kTextHostTitle = 3730;
-constexpr UINT kTextAddressTitle = 3731;
 constexpr UINT kCmdThemeDark = 32884;
 constexpr UINT kCmdThemeLight = 32885;
 constexpr UINT kCmdOriginColumns = 32800;
@@ -88,14 +85,14 @@ std::array<LogColumn, 5> LogColumns(UINT timeTitle, int timeWidth) {
        {.text = &LogMsgText}},
       origin(CActivityLogView::kStationColumn, kTextStationTitle, &LogStationText),
       origin(CActivityLogView::kHostColumn, kTextHostTitle, &LogHostText),
-      origin(CActivityLogView::kIpColumn, kTextAddressTitle, &LogIpText),
+      origin(CActivityLogView::kIpColumn, kTextAddress, &LogIpText),
   }};
 }
 
 const LogTable& LogColumnTable(bool datedTime) {
   static const SRowRules<ActLog::SRow> rules{[](const ActLog::SRow&) { return true; },
                                              [](const ActLog::SRow& row) { return row.RecordId; }};
-  static const std::array<LogColumn, 5> logColumns = LogColumns(kTextTimeTitle, 70);
+  static const std::array<LogColumn, 5> logColumns = LogColumns(kTextTime, 70);
   static const std::array<LogColumn, 5> historyColumns = LogColumns(kTextDatedTimeTitle, 120);
   static const LogTable logTable(logColumns, rules);
   static const LogTable historyTable(historyColumns, rules);

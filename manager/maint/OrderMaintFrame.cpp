@@ -1,5 +1,6 @@
 #include "manager/maint/OrderMaintFrame.h"
 
+#include "guilib/TextIds.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/OrderMaintView.h"
 #include "msglib/admin/StationListMsgs.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr UINT kTextOrderMaintCaption = 3023;
 constexpr UINT kTextRecordReturned = 6964;
 constexpr UINT kTextAccepted = 6965;
 constexpr UINT kTextRefused = 6966;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/MaintControls.h"
@@ -25,9 +26,6 @@ namespace OI = OrderMaintIds;
 namespace W = OrderMaintTexts;
 namespace MC = maintcontrols;
 
-constexpr UINT kTextOrderMaintWarnCaption = 3023;
-constexpr UINT kTextBuy = 2709;
-constexpr UINT kTextSell = 2710;
 // OrderFlags2 bit 3: the order's prices may be negative.
 constexpr int kNegativePricesFlag = 1 << 3;
 
@@ -293,7 +291,7 @@ void COrderMaintView::OnClose() {
 }
 
 void COrderMaintView::Warn(UINT text, int focus) {
-  XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextOrderMaintWarnCaption),
+  XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextOrderMaintCaption),
               MB_OK | MB_ICONWARNING, nullptr);
   if (CWnd* control = GetDlgItem(focus)) control->SetFocus();
 }

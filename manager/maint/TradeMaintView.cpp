@@ -2,6 +2,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/admin/PropDestItemEx.h"
@@ -38,16 +39,11 @@ namespace MC = maintcontrols;
 namespace T = TradeMaintTexts;
 
 constexpr UINT kTextCaption = 3022;
-constexpr UINT kTextLocateLabel = 6100;
 constexpr UINT kTextTimeFormat = 4417;
-constexpr UINT kTextReady = 4419;
 constexpr UINT kTextConfirmDelete = 4435;
 constexpr UINT kTextConfirm = 4436;
 constexpr UINT kTextUnchanged = 4437;
-constexpr UINT kTextChanging = 4438;
-constexpr UINT kTextAdding = 3386;
 constexpr UINT kTextDefaultsSaved = 7952;
-constexpr UINT kTextCardedDest = 3233;
 constexpr UINT kTextContraLinesSkipped = 7953;
 // The station configuration's first flag word opens the solicited box.
 constexpr std::uint32_t kSolicitedFeature = 0x40000000;

@@ -1,5 +1,6 @@
 #include "manager/market/AlertLegendDlg.h"
 
+#include "guilib/TextIds.h"
 #include "manager/quotes/SwStatusIcons.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr UINT kTextIconColumn = 6516;
-constexpr UINT kTextMeaningColumn = 3918;
 
 }  // namespace
 
@@ -40,8 +40,7 @@ BOOL CAlertLegendDlg::OnInitDialog() {
   CRect client;
   list.GetClientRect(&client);
   list.InsertColumn(0, LoadResText(kTextIconColumn), LVCFMT_CENTER, client.Width() / 5);
-  list.InsertColumn(1, LoadResText(kTextMeaningColumn), LVCFMT_LEFT,
-                    client.Width() - client.Width() / 5);
+  list.InsertColumn(1, LoadResText(kTextMeaning), LVCFMT_LEFT, client.Width() - client.Width() / 5);
   // Square images as tall as the pack's first icon; black is the pictures' transparent colour.
   CBitmap first;
   BITMAP size{};

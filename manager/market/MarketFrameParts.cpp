@@ -1,6 +1,7 @@
 #include "manager/market/MarketFrameParts.h"
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/lists/ListWindowView.h"
 #include "manager/core/services/MsgConversions.h"
@@ -21,9 +22,6 @@
 namespace {
 constexpr UINT kCmdClickMenuClose = 32905;
 constexpr UINT kCmdClickMenuExit = 57665;
-constexpr UINT kTextClickMenuWindow = 2615;
-constexpr UINT kTextClickMenuClose = 2616;
-constexpr UINT kTextClickMenuExit = 2617;
 constexpr int kMarketMailPaneWidth = 15;
 // The status a cancel request asks for: adjusted.
 constexpr int kSpacedCancelStatus = 16;
@@ -80,10 +78,10 @@ void ShowWindowClickMenu(CBaseFrame& frame, UINT menuId, std::span<const SClickM
   const HMENU window = MakeHeaderWindowPopup();
   // The frame greys the window commands its state does not allow.
   SendInitMenuPopup(&frame, window, static_cast<UINT>(menu.GetMenuItemCount()));
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window), LoadResText(kTextClickMenuWindow));
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window), LoadResText(kTextWindowMenu));
   menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING, kCmdClickMenuClose, LoadResText(kTextClickMenuClose));
-  menu.AppendMenu(MF_STRING, kCmdClickMenuExit, LoadResText(kTextClickMenuExit));
+  menu.AppendMenu(MF_STRING, kCmdClickMenuClose, LoadResText(kTextCloseWindowMenu));
+  menu.AppendMenu(MF_STRING, kCmdClickMenuExit, LoadResText(kTextExitMenu));
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, &frame);
 }
 

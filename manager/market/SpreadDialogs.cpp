@@ -1,5 +1,6 @@
 #include "manager/market/SpreadDialogs.h"
 
+#include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
 #include "platform/res/CheckedFormat.h"
@@ -20,7 +21,6 @@ constexpr UINT kTextNameColumn = 3719;
 constexpr UINT kTextFormulaColumn = 3720;
 constexpr UINT kTextDeleteAll = 3721;
 constexpr UINT kTextDeleteAllCaption = 3722;
-constexpr UINT kTextWriteFailed = 2935;
 constexpr UINT kTextWriteCaption = 3723;
 constexpr UINT kTextNewCaption = 3697;
 constexpr UINT kTextEditCaption = 3698;
@@ -234,7 +234,7 @@ void CSpreadListDlg::OnOK() {
   if (CSpreadRow::WriteFile(rows, &error)) {
     if (HasGlobal()) TheGlobal().Cache.LoadSpreadNames();
   } else {
-    Warn(*this, FormatResText(kTextWriteFailed, kSpreadsFileName), kTextWriteCaption);
+    Warn(*this, FormatResText(kTextFileNotOpened, kSpreadsFileName), kTextWriteCaption);
   }
   CDialog::OnOK();
 }

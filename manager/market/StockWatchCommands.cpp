@@ -7,6 +7,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/DragAndDropInfo.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/FlattenParams.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -38,14 +39,7 @@ constexpr UINT kTextLimitReached = 6001;
 constexpr UINT kTextCloseCaption = 6004;
 constexpr UINT kTextCloseQuestion = 6005;
 constexpr UINT kTextCancelCaption = 6003;
-constexpr UINT kTextCancelQuestion = 2937;
-constexpr UINT kTextSaveAsExtension = 6201;
-constexpr UINT kTextSaveAsName = 6202;
 constexpr UINT kTextListFilter = 6068;
-constexpr UINT kTextBuy = 2709;
-constexpr UINT kTextSell = 2710;
-constexpr UINT kTextShort = 2711;
-constexpr UINT kTextFlatPrice = 2821;
 
 }  // namespace
 
@@ -296,7 +290,7 @@ void CStockWatchView::OpenClickedOrderEntry(int item, int column) {
   } else if (position < 0) {
     side = closeQty ? kTextBuy : kTextSell;
   } else if (!m_global || m_global->Settings.VurGeneral.FlatPrice != LoadResText(kTextFlatPrice)) {
-    side = kTextShort;
+    side = kTextShortSide;
   }
   OpenOrderEntry(LoadResText(side));
 }
@@ -312,7 +306,7 @@ CString CStockWatchView::GetClickSideText(int column, const CSwRow& row) const {
   // The bid buys unless taking and joining; the ask buys only then.
   const bool buy = column == swcol::kBid ? !takeJoin : takeJoin;
   if (buy) return LoadResText(kTextBuy);
-  return LoadResText(long_ ? kTextSell : kTextShort);
+  return LoadResText(long_ ? kTextSell : kTextShortSide);
 }
 
 void CStockWatchView::OpenOrderEntry(const CString& side) {
@@ -377,7 +371,7 @@ int CStockWatchView::GetDefaultQuantity(const CString& sym, const CString& side,
 }
 
 void CStockWatchView::OnOrderCommand(UINT id) {
-  const UINT side = id == kCmdBuy ? kTextBuy : id == kCmdSell ? kTextSell : kTextShort;
+  const UINT side = id == kCmdBuy ? kTextBuy : id == kCmdSell ? kTextSell : kTextShortSide;
   OpenOrderEntry(LoadResText(side));
 }
 
@@ -715,7 +709,7 @@ void CStockWatchView::CancelOrders(UINT command) {
   if (m_global->Settings.Misc.MultiCxlConfirm) {
     const CString kind = hotkeys::RowsKindText(found->kindText);
     const int answer =
-        XMessageBox(GetSafeHwnd(), FormatResText(kTextCancelQuestion, kind.GetString()),
+        XMessageBox(GetSafeHwnd(), FormatResText(kTextCancelAllOrders, kind.GetString()),
                     FormatResText(kTextCancelCaption, kind.GetString()),
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
     if (answer != IDYES) return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -76,7 +77,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr UINT kStockWatchViewCaption = 251;
-constexpr UINT kTextFileFailed = 2935;
 constexpr UINT kStockWatchViewLimitReached = 6001;
 constexpr UINT kTextSpreadLimit = 6067;
 constexpr UINT kTextFileLimit = 6070;
@@ -441,7 +441,7 @@ bool CStockWatchView::LoadListFile(const CString& path, bool clear, bool insert)
   // The file is opened by its path; the working folder never moves.
   Utf16TextReader reader;
   if (!reader.Open(path)) {
-    Warn(kTextFileFailed, path);
+    Warn(kTextFileNotOpened, path);
     return false;
   }
   m_settings.stockFile = path;
@@ -508,7 +508,7 @@ bool CStockWatchView::SaveListFile(const CString& path) {
     }
   }
   if (!WriteUtf16TextFile(path, lines)) {
-    Warn(kTextFileFailed, path);
+    Warn(kTextFileNotOpened, path);
     return false;
   }
   m_settings.stockFile = path;

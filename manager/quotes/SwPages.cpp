@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/StationMessages.h"
-#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -21,11 +22,6 @@
 namespace {
 
 // General page texts.
-constexpr UINT kTextDefaultColour = 2600;
-constexpr UINT kTextBold = 2601;
-constexpr UINT kTextItalic = 2602;
-constexpr UINT kTextFont = 2603;
-constexpr UINT kTextProgramPrecision = 3485;
 constexpr UINT kTextSaveAll = 5706;
 constexpr UINT kTextSaveChanged = 5707;
 constexpr const char* kPrecisions[] = {"2", "3", "4", "5", "6"};
@@ -33,11 +29,7 @@ constexpr int kScreenPixelsPerInch = 96;
 
 // Misc page texts.
 constexpr UINT kTextNone = 6030;
-constexpr UINT kTextWholeRow = 6010;
-constexpr UINT kTextCells = 6011;
 constexpr UINT kTextStyleText = 6251;
-constexpr UINT kTextStyleBackground = 3502;
-constexpr UINT kTextStyleInverse = 6250;
 constexpr UINT kTextBasedOnLast = 6032;
 constexpr UINT kTextBasedOnChange = 3524;
 constexpr UINT kTextBasedOnGap = 6012;
@@ -49,10 +41,6 @@ constexpr UINT kSortTexts[] = {6007, 6483, 6484, 6485, 6486, 6487};
 constexpr UINT kDoubleClickTexts[] = {kTextNone, 6013, 6253, 6254, 6490, 6491,
                                       6492,      6493, 7388, 6494, 6495};
 constexpr UINT kTextCaption = 6014;
-constexpr UINT kTextNoInterval = 6496;
-constexpr UINT kTextNoDoubleClick = 6259;
-constexpr UINT kTextNoLimit = 6256;
-constexpr UINT kTextNoDuration = 6258;
 constexpr UINT kTextNoSymbols = 6015;
 constexpr UINT kTextNoAlertDuration = 6016;
 constexpr UINT kTextBadAlertDuration = 6017;
@@ -146,10 +134,7 @@ int CSwGeneralPg::ThemeOfText(const CString& text) {
 }
 
 CString CSwGeneralPg::FontDescription(const LOGFONT& lf, int points) {
-  CString text = FormatResText(kTextFont, lf.lfFaceName, points);
-  if (lf.lfWeight == FW_BOLD) text += LoadResText(kTextBold);
-  if (lf.lfItalic) text += LoadResText(kTextItalic);
-  return text;
+  return FontDescriptionText(lf, points);
 }
 
 CString CSwGeneralPg::FontDescription(CWnd& page, const LOGFONT& font) {
@@ -387,7 +372,7 @@ struct SChoices {
 };
 const SChoices kTypes{{{1, kTextNone}, {2, kTextWholeRow}, {3, kTextCells}}, kTextCells, 1};
 const SChoices kStyles{
-    {{1, kTextStyleInverse}, {2, kTextStyleBackground}, {3, kTextStyleText}}, kTextStyleText, 3};
+    {{1, kTextStyleInverse}, {2, kTextColouredRow}, {3, kTextStyleText}}, kTextStyleText, 3};
 const SChoices kBases{
     {{2, kTextBasedOnLast}, {3, kTextBasedOnChange}, {22, kTextBasedOnGap}}, kTextBasedOnChange, 3};
 }  // namespace
@@ -424,7 +409,7 @@ BOOL CSwMiscPg::OnInitDialog() {
     spin->SetPos32(16383);
   }
   Fill(Combo(*this, kType), {kTextNone, kTextWholeRow, kTextCells});
-  Fill(Combo(*this, kStyle), {kTextStyleText, kTextStyleBackground, kTextStyleInverse});
+  Fill(Combo(*this, kStyle), {kTextStyleText, kTextColouredRow, kTextStyleInverse});
   Fill(Combo(*this, kBasedOn), {kTextBasedOnLast, kTextBasedOnChange, kTextBasedOnGap});
   Fill(Combo(*this, kFinite), {kTextUnlimited, kTextLimited});
   Fill(Combo(*this, kSymbols), {kTextAllSymbols, kTextMarkedSymbols});
@@ -619,8 +604,8 @@ BOOL CSwMiscPg::OnKillActive() {
 
   const int type = TypeOfText(ComboText(kType));
   if (sortPeriodically && sortIndex < 0) return Refuse(kTextNoInterval, kSortInterval);
-  if (doubleClickIndex < 0) return Refuse(kTextNoDoubleClick, kDoubleClick);
-  if (type != 1 && finiteIndex < 0) return Refuse(kTextNoLimit, kFinite);
+  if (doubleClickIndex < 0) return Refuse(kTextChooseDoubleClick, kDoubleClick);
+  if (type != 1 && finiteIndex < 0) return Refuse(kTextNoFinite, kFinite);
   if (type != 1 && finiteIndex == 1 && duration < 1) return Refuse(kTextNoDuration, kDuration);
   if (type != 1 && finiteIndex == 1 && symbolsIndex < 0) return Refuse(kTextNoSymbols, kSymbols);
   CComboBox* alert = Combo(*this, kAlertDuration);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/session/Global.h"
@@ -26,7 +27,6 @@ constexpr UINT kTextGroupFileSaveNew = 9695;
 constexpr UINT kTextGroupFileSaveChanges = 9696;
 constexpr UINT kTextGroupFileLongNames = 9698;
 constexpr UINT kTextGroupFileNotWritten = 9699;
-constexpr UINT kTextGroupFileCaption = 9637;
 
 CString FileNameOf(const CString& path) {
   const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
@@ -84,7 +84,7 @@ bool CGroupRiskView::LoadGroupFile(const CString& path) {
   m_showAll = false;
   if (tooLong > 0 && GetSafeHwnd()) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextGroupFileLongNames, tooLong),
-                LoadResText(kTextGroupFileCaption), MB_OK | MB_ICONWARNING, nullptr);
+                LoadResText(kTextGroupRiskTitle), MB_OK | MB_ICONWARNING, nullptr);
   }
   UpdateCaption();
   return true;
@@ -103,15 +103,16 @@ bool CGroupRiskView::SaveGroupFileIfModified(bool allowCancel, bool ask) {
   if (m_groupFile.IsEmpty()) {
     if (GetItemCount() == 0) return true;
     const int answer = XMessageBox(GetSafeHwnd(), LoadResText(kTextGroupFileSaveNew),
-                                   LoadResText(kTextGroupFileCaption), buttons, nullptr);
+                                   LoadResText(kTextGroupRiskTitle), buttons, nullptr);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) OnSaveGroupFileAs();
     return true;
   }
   if (ask) {
-    const int answer = XMessageBox(
-        GetSafeHwnd(), FormatResText(kTextGroupFileSaveChanges, FileNameOf(m_groupFile).GetString()),
-        LoadResText(kTextGroupFileCaption), buttons, nullptr);
+    const int answer =
+        XMessageBox(GetSafeHwnd(),
+                    FormatResText(kTextGroupFileSaveChanges, FileNameOf(m_groupFile).GetString()),
+                    LoadResText(kTextGroupRiskTitle), buttons, nullptr);
     if (answer == IDCANCEL) return false;
     if (answer == IDNO) return true;
   }
@@ -168,7 +169,7 @@ void CGroupRiskView::OnSaveGroupFile() {
   m_modified = !SaveGroupFile(m_groupFile);
   if (m_modified) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextGroupFileNotWritten, m_groupFile.GetString()),
-                LoadResText(kTextGroupFileCaption), MB_OK | MB_ICONWARNING, nullptr);
+                LoadResText(kTextGroupRiskTitle), MB_OK | MB_ICONWARNING, nullptr);
   }
   UpdateCaption();
 }
@@ -186,7 +187,7 @@ void CGroupRiskView::OnSaveGroupFileAs() {
   } else {
     XMessageBox(GetSafeHwnd(),
                 FormatResText(kTextGroupFileNotWritten, dialog.GetPathName().GetString()),
-                LoadResText(kTextGroupFileCaption), MB_OK | MB_ICONWARNING, nullptr);
+                LoadResText(kTextGroupRiskTitle), MB_OK | MB_ICONWARNING, nullptr);
   }
   UpdateCaption();
 }

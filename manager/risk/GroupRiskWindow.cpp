@@ -4,16 +4,17 @@
 #include <vector>
 
 #include "guilib/NumberText.h"
-#include "manager/core/frame/FilterColumnDlg.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
+#include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/core/session/Global.h"
 #include "manager/risk/RiskSettings.h"
-#include "platform/ui/bars/PropertySheet.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
@@ -23,12 +24,10 @@
 
 namespace {
 
-constexpr UINT kTextGroupRiskTitle = 9637;
 constexpr UINT kTextGroupRiskCount = 9631;
 constexpr UINT kTextGroupRiskPrintedSelection = 9635;
 constexpr UINT kTextGroupRiskPrintedAll = 9636;
 constexpr int kGroupRiskShownByDefault = 7;
-constexpr UINT kTextGroupRiskSettings = 9661;
 // The level names of the notification page: warning, critical.
 constexpr int kGroupRiskSummable[] = {kGrBpLimit,     kGrBpUsed,      kGrBpPeak,     kGrRealized,
                                       kGrVolume,      kGrOrderLimit,  kGrTradedLimit, kGrTotalLimit,
@@ -479,12 +478,12 @@ void CGroupRiskView::SetNotifications(const SGroupLevels& levels, const SGroupLe
 
 void CGroupRiskView::OnSettings() {
   CRiskLookPg look;
-  look.captionText = kTextGroupRiskSettings;
+  look.captionText = kTextNotifCaption;
   look.withDarkGrey = false;
   FillLookPage(*this, look, kGroupRiskSummable);
   CGrNotifPg notifications;
   notifications.values = {m_levels, m_levelColours, m_alerts};
-  CPropertySheet sheet(LoadResText(kTextGroupRiskSettings), this);
+  CPropertySheet sheet(LoadResText(kTextNotifCaption), this);
   sheet.AddPage(&look);
   sheet.AddPage(&notifications);
   const std::intptr_t answer = HasGlobal() ? TheGlobal().DoModalSheet(&sheet) : sheet.DoModal();

@@ -1,20 +1,19 @@
 #include "manager/risk/RiskFilter.h"
 
 #include "guilib/ColumnTable.h"
+#include "guilib/TextIds.h"
 #include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/risk/RiskWindow.h"
 
 namespace {
 
-constexpr UINT kTextRiskFilterCaption = 9637;
 // The header line: written, and compared with a file's first line.
-constexpr UINT kTextRiskFilterHeader = 3769;
 constexpr int kRiskFilterMaxValue = 50;
 
 }  // namespace
 
 CRiskFilter::CRiskFilter(CRiskListView& view)
-    : CFilterFileSet({kTextRiskFilterCaption, kRiskFilterMaxValue, false, kTextRiskFilterHeader}),
+    : CFilterFileSet({kTextGroupRiskTitle, kRiskFilterMaxValue, false, kTextRiskFilterHeader}),
       m_view(view) {}
 
 void CRiskFilter::SetCondition(int id, const CFilterItem& condition) {

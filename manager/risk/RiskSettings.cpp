@@ -5,6 +5,7 @@
 
 #include "guilib/ColumnTable.h"
 #include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
@@ -17,11 +18,8 @@
 
 namespace {
 
-constexpr UINT kTextRiskDefaultColour = 2600;
 constexpr UINT kTextRiskTotalsTop = 6349;
 constexpr UINT kTextRiskTotalsBottom = 6350;
-constexpr UINT kTextRiskNoTotalsPlace = 6351;
-constexpr UINT kTextNotifCaption = 9661;
 constexpr UINT kTextNotifNoSound = 9660;
 constexpr UINT kTextNotifBelowZero = 9662;
 constexpr UINT kTextNotifAboveHundred = 9663;
@@ -119,7 +117,7 @@ BOOL CRiskLookPg::OnInitDialog() {
   }
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
     m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
-    m_buttons[i].SetDefaultText(LoadResText(kTextRiskDefaultColour));
+    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
   }
   ShowColours(look.colours);
   if (CComboBox* place = ComboOf(*this, kTotalsPlace)) {
@@ -203,7 +201,7 @@ BOOL CRiskLookPg::OnKillActive() {
   const CComboBox* place = ComboOf(*this, kTotalsPlace);
   const int position = place ? place->GetCurSel() : -1;
   if (totals && position < 0) {
-    Warn(*this, LoadResText(kTextRiskNoTotalsPlace), captionText, kTotalsPlace);
+    Warn(*this, LoadResText(kTextNoTotalRowPos), captionText, kTotalsPlace);
     return FALSE;
   }
   const std::array<COLORREF*, 9> fields = RiskColourFields(look.colours);
@@ -267,7 +265,7 @@ BOOL CGrNotifPg::OnInitDialog() {
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
     m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
     m_buttons[i].SetDefaultColor(kNotifDefaultColours[i]);
-    m_buttons[i].SetDefaultText(LoadResText(kTextRiskDefaultColour));
+    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
     m_buttons[i].SetColor(*colours[i]);
   }
   const SGroupLevels& l = values.levels;

@@ -1,5 +1,6 @@
 #include "manager/risk/TarvexExRptDlg.h"
 
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -13,8 +14,6 @@ constexpr UINT kTextNoCompany = 7272;
 constexpr UINT kTextNoFirm = 7273;
 constexpr UINT kTextFirmTooLong = 7274;
 constexpr UINT kTextCompanyTooLong = 9673;
-constexpr UINT kTextFileFilter = 2754;
-constexpr UINT kTextFileExtension = 2755;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTarvexExRptDlg, CDialog)
@@ -55,7 +54,7 @@ void CTarvexExRptDlg::OnBrowse() {
   if (extension.Left(1) == ".") extension = extension.Mid(1);
   CFileDialog save(FALSE, extension, m_file,
                    OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
-                   LoadResText(kTextFileFilter), this);
+                   LoadResText(kTextConnectionFileFilter), this);
   if (save.DoModal() != IDOK) return;
   m_file = save.GetPathName();
   SetDlgItemText(kFileEdit, m_file);

@@ -1,5 +1,6 @@
 #include "manager/core/app/AboutDlg.h"
 
+#include "guilib/TextIds.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/draw/GdiTable.h"
 
 namespace {
-constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kTextTitle = 2924;
 constexpr UINT kTextBody = 6629;
 constexpr int kMajor = 10;

@@ -5,6 +5,7 @@
 
 #include "guilib/FieldParse.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
 
@@ -21,7 +22,6 @@ constexpr UINT kTextsSource1[] = {3478, 3479, 3480};
 constexpr UINT kTextsSource2[] = {6551, 6552, 2633};
 // Event codes 0, -1, -2 and -3.
 constexpr UINT kTextsEvent[] = {2643, 2644, 2645, 2646};
-constexpr UINT kTextBit0 = 2640;
 constexpr UINT kTextBit1 = 2642;
 constexpr UINT kTextBit2 = 2641;
 
@@ -169,7 +169,8 @@ CString CAlert::GetDescription(bool lineBreak) const {
 
 CString CAlert::GetBitDescription() const {
   CString out;
-  const std::pair<int, UINT> bits[] = {{0x1, kTextBit0}, {0x4, kTextBit2}, {0x2, kTextBit1}};
+  const std::pair<int, UINT> bits[] = {
+      {0x1, kTextMessageTitle}, {0x4, kTextBit2}, {0x2, kTextBit1}};
   for (const auto& [bit, text] : bits) {
     if (!(m_bits & bit)) continue;
     if (!out.IsEmpty()) out += ", ";

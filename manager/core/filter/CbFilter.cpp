@@ -1,10 +1,10 @@
 #include "manager/core/filter/CbFilter.h"
 
+#include "guilib/TextIds.h"
 #include "platform/ui/services/FileDialog.h"
 
 namespace {
 
-constexpr UINT kTextAppTitle = 3259;
 constexpr int kMaxValueLine = 50;
 
 }  // namespace

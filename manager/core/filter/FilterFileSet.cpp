@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "guilib/TextIds.h"
 #include "manager/core/session/UnaskedSave.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Utf16TextReader.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr UINT kTextFileError = 2935;
 constexpr UINT kTextFileFilter = 3764;
 constexpr UINT kTextDefaultName = 3765;
 constexpr UINT kTextSaveNew = 3766;
@@ -37,7 +37,7 @@ void CFilterFileSet::SetPath(const CString& path) {
 }
 
 void CFilterFileSet::ReportFileError(const CString& path) const {
-  XMessageBox(DialogOwner(), FormatResText(kTextFileError, path.GetString()),
+  XMessageBox(DialogOwner(), FormatResText(kTextFileNotOpened, path.GetString()),
               LoadResText(m_rules.captionText), MB_OK | MB_ICONWARNING, nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Utf.h"
 #include "platform/profile/Utf16TextWriter.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr UINT kTextYes = 6603;
-constexpr UINT kTextNo = 6604;
 // Field limits of the file's condition line.
 constexpr int kMaxTextField = 256;
 constexpr int kMaxDateField = 11;
@@ -166,7 +165,7 @@ CString CFilterItem::GetDescription() const {
       out.Format("(%s %s)", symbol, ToTimeDisplayGui(m_time));
       break;
     case kYesNo:
-      out.Format("(%s)", LoadResText(m_flag != 0 ? kTextYes : kTextNo));
+      out.Format("(%s)", LoadResText(m_flag != 0 ? kTextYesMark : kTextNo));
       break;
     case kDateTime:
       out.Format("(%s %s %s)", symbol, ToDateDisplayGui(m_date), ToTimeDisplayGui(m_time));

@@ -1,10 +1,10 @@
 #include "manager/core/frame/AdjNetLiq.h"
 
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
-constexpr UINT kTextAmount = 6668;
 constexpr UINT kTextLossTitle = 6893;
 constexpr UINT kTextLossLabel = 6894;
 }  // namespace

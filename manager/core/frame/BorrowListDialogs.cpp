@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "guilib/TextIds.h"
 #include "guilib/WireText.h"
 #include "manager/core/frame/FirmTableDlg.h"
 #include "manager/core/session/Global.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr UINT kTextNoList = 6913;
 constexpr UINT kTextReloadCaption = 6912;
 constexpr UINT kTextMaintCaption = 6918;
-constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextReloadQuestion = 6914;
 constexpr UINT kTextReloadQuestionCaption = 6915;
 }  // namespace
@@ -73,7 +73,7 @@ void CHtbListMaintDlg::SendSymbol(char action) {
   GetDlgItemText(kSymbol, symbol);
   symbol.Trim();
   if (symbol.IsEmpty()) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextNoSymbol), LoadResText(kTextMaintCaption),
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextAddEmpty), LoadResText(kTextMaintCaption),
                 MB_OK | MB_ICONWARNING, nullptr);
     GotoDlgCtrl(GetDlgItem(kSymbol));
     return;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "guilib/TextIds.h"
 #include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
@@ -18,20 +19,13 @@
 
 namespace {
 
-constexpr UINT kTextTitle = 3770;
 constexpr UINT kTextCompareGroup = 3771;
 constexpr UINT kTextCompareHint = 3772;
-constexpr UINT kTextListGroup = 3773;
-constexpr UINT kTextTextGroup = 3774;
 constexpr UINT kTextTextHint = 3775;
-constexpr UINT kTextNoText = 3776;
 constexpr UINT kTextCaption = 3777;
 constexpr UINT kTextNoValues = 3778;
 constexpr UINT kTextContainsGroup = 3972;
 constexpr UINT kTextContainsHint = 3973;
-constexpr UINT kTextYes = 6603;
-constexpr UINT kTextNo = 6604;
-constexpr UINT kTextUnfit = 3768;
 constexpr const char* kOperators[] = {"=", "<", ">", "<=", ">=", "<>"};
 
 // The combo's entry of a condition operator, and back.
@@ -93,7 +87,7 @@ BOOL CFilterColumnDlg::OnInitDialog() {
   m_numberEdit.SetNegative(true);
   m_numberEdit.SetPrecision(6);
   m_textEdit.SubclassDlgItem(kText, this);
-  SetWindowText(LoadResText(kTextTitle) + columnTitle);
+  SetWindowText(LoadResText(kTextFilter) + columnTitle);
   SetDlgItemText(kText, condition.m_text);
   CString number;
   number.Format("%lg", condition.m_number);
@@ -103,7 +97,7 @@ BOOL CFilterColumnDlg::OnInitDialog() {
     ops->SetCurSel(OperatorIndex(condition.m_operator));
   }
   if (auto* yesNo = static_cast<CComboBox*>(GetDlgItem(kYesNo))) {
-    yesNo->AddString(LoadResText(kTextYes));
+    yesNo->AddString(LoadResText(kTextYesMark));
     yesNo->AddString(LoadResText(kTextNo));
     yesNo->SetCurSel(condition.m_flag != 0 ? 0 : 1);
   }
@@ -261,7 +255,7 @@ void CFilterColumnDlg::OnOK() {
   }
   CString yesNo;
   GetDlgItemText(kYesNo, yesNo);
-  edited.m_flag = yesNo == LoadResText(kTextYes) ? 1 : 0;
+  edited.m_flag = yesNo == LoadResText(kTextYesMark) ? 1 : 0;
   const int mode = SelectedMode();
   edited.m_kind =
       mode == kCompareMode

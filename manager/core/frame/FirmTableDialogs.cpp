@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/WireText.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheDataFile.h"
@@ -690,7 +691,6 @@ CString AllocationAccount(const CString& text) {
 // A whole scheme, 100 %, in the rate edit's precision.
 constexpr long long kWholeTenThousandths = 1000000;
 constexpr UINT kTextAllocNotListed = 6906;
-constexpr UINT kTextAllocNotSent = 6907;
 
 long long RateTenThousandths(double rate) { return std::llround(rate * 10000.0); }
 
@@ -845,7 +845,7 @@ void CAcctAllocDlg::OnOK() {
     XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(6856), MB_OK | MB_ICONWARNING,
                 nullptr);
   };
-  if (!m_global.HasMainConnection()) return refuse(kTextAllocNotSent);
+  if (!m_global.HasMainConnection()) return refuse(kTextNotConnected);
   // OK replaces every scheme of the station at the server: before the schemes have arrived that
   // would wipe the ones the tree does not show yet.
   if (!m_listed) return refuse(kTextAllocNotListed);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
@@ -31,7 +32,6 @@ constexpr UINT kCmdRestoreAllWindows = 32816;
 constexpr int kRightsMenu = 4;
 constexpr UINT kCmdLocate = 33329;
 constexpr UINT kCmdBookOfBrokers = 33359;
-constexpr UINT kTextLocate = 633;
 // The tool-bar buttons of the options windows, and of the ladder.
 constexpr UINT kCmdOptions1 = 33169;
 constexpr UINT kCmdOptions2 = 33167;

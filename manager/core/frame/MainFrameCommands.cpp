@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/BannerBar.h"
 #include "manager/core/frame/BorrowListDialogs.h"
@@ -142,12 +143,8 @@ const SOpenCommand kOpenCommands[] = {
 };
 
 constexpr UINT kTextListenPortsCaption = 3354;
-constexpr UINT kTextLayoutDefaultName = 3355;
-constexpr UINT kTextLayoutFilter = 3356;
-constexpr UINT kTextLayoutExtension = 3357;
 constexpr UINT kTextBackupFolderTitle = 3358;
 constexpr UINT kTextRestoreFolderTitle = 3359;
-constexpr UINT kTextDdeMutex = 3342;
 constexpr UINT kTextResetLoginStatus = 6846;
 constexpr UINT kTextResetLoginStatusCaption = 6847;
 constexpr UINT kTextLoginStatusReset = 6848;
@@ -445,7 +442,7 @@ void CMainFrame::OnResetLoginStatus() {
 
 void CMainFrame::OnOpenLayout() {
   CString extension = LoadResText(kTextLayoutExtension);
-  CFileDialog dialog(TRUE, extension, LoadResText(kTextLayoutDefaultName),
+  CFileDialog dialog(TRUE, extension, LoadResText(kTextLayoutFileName),
                      OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, LoadResText(kTextLayoutFilter), this);
   if (DoModalCommon(m_global, dialog) != IDOK) return;
   m_global.OpenLayoutFile(dialog.GetPathName());
@@ -454,7 +451,7 @@ void CMainFrame::OnOpenLayout() {
 void CMainFrame::OnSaveLayout(bool askName) {
   CString path = m_global.GetNamedLayout();
   if (askName) {
-    const CString name = path.IsEmpty() ? LoadResText(kTextLayoutDefaultName) : path;
+    const CString name = path.IsEmpty() ? LoadResText(kTextLayoutFileName) : path;
     CFileDialog dialog(FALSE, LoadResText(kTextLayoutExtension), name,
                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadResText(kTextLayoutFilter),
                        this);

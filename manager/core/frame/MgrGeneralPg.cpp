@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
@@ -28,8 +29,6 @@ constexpr COLORREF kSwatches[][2] = {{RGB(255, 255, 255), RGB(255, 255, 255)},
                                      {RGB(0, 0, 64), RGB(0, 0, 0)},
                                      {RGB(0, 0, 0), RGB(0, 0, 0)}};
 constexpr UINT kMgrGeneralPgCaption = 3427;
-constexpr UINT kTextAppTitle = 3259;
-constexpr UINT kTextNoSortPeriod = 6496;
 constexpr UINT kTextNoUpdatePeriod = 6935;
 constexpr UINT kTextNoDoubleClick = 6936;
 constexpr int kDefaultThemePlace = 9;
@@ -175,7 +174,7 @@ BOOL CMgrGeneralPg::OnKillActive() {
   m_columns.fill(-1);
   m_columnList.ReadChoices(m_columns);
   if (m_autoSort && m_sortInterval < 0) {
-    Warn(kTextNoSortPeriod, kSortInterval);
+    Warn(kTextNoInterval, kSortInterval);
     return FALSE;
   }
   if (m_updateInterval < 0) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "guilib/TextIds.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -12,9 +13,6 @@
 
 namespace {
 constexpr UINT kTextHiliteExp = 6937;
-constexpr UINT kTextWholeRow = 6010;
-constexpr UINT kTextCells = 6011;
-constexpr UINT kTextDefaultColor = 2600;
 constexpr UINT kMgrHilitePgCaption = 3427;
 constexpr UINT kMgrHilitePgAppTitle = 3259;
 constexpr UINT kTextWarningName = 6908;
@@ -85,7 +83,7 @@ BOOL CMgrHilitePg::OnInitDialog() {
     CColourButton& button = m_buttons[static_cast<std::size_t>(i)];
     button.SubclassDlgItem(kColorButtons[static_cast<std::size_t>(i)], this);
     button.SetDefaultColor(DefaultColor(i));
-    button.SetDefaultText(LoadResText(kTextDefaultColor));
+    button.SetDefaultText(LoadResText(kTextDefaultColour));
   }
   for (int id : {kExpType, kPnlType, kBalType}) {
     if (CComboBox* combo = Combo(*this, id)) {

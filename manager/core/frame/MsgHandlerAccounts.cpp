@@ -3,6 +3,7 @@
 // margin tiers and leveraged ETFs; administrative replies for the dialogs that asked; the
 // server's log lines and the internal mail.
 
+#include "guilib/TextIds.h"
 #include "manager/admin/DestInfoList.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
@@ -36,10 +37,8 @@ constexpr int kInfoImage = 196;
 constexpr int kWarningImage = 199;
 constexpr int kActionNewMail = 16;
 constexpr UINT kTextRateChangeFailed = 3376;
-constexpr UINT kTextErrorCaption = 2923;
 constexpr UINT kTextEpChangeFailed = 3390;
 constexpr UINT kTextNewMail = 3385;
-constexpr UINT kTextUnknownAction = 2886;
 
 struct SEpActionText {
   char action;
@@ -353,7 +352,7 @@ void CMsgHandler::OnEpUpdate(CEpUpdateMsg& msg, const SSender& from) {
 
 void CMsgHandler::OnEpMaintReply(CEpMaintRplyMsg& reply, const SSender& from) {
   if (!FromOrderServer(reply, from) || reply.Result == 0) return;
-  UINT actionText = kTextUnknownAction;
+  UINT actionText = kTextUnknownCode;
   for (const SEpActionText& entry : kEpActionTexts) {
     if (entry.action == reply.Action) actionText = entry.text;
   }

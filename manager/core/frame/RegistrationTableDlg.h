@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "guilib/TextIds.h"
 #include "platform/base/String.h"
 #include "platform/ui/frames/Dialog.h"
 
@@ -20,8 +21,8 @@ class CRegistrationTableDlg : public CDialog {
   static constexpr int kCloseButton = 1044;
   static constexpr int kRefreshButton = 1079;
   // The expand button's captions: it offers expanding, or collapsing.
-  static constexpr UINT kTextExpand = 3694;
-  static constexpr UINT kTextCollapse = 3695;
+  static constexpr UINT kTextExpand = ::kTextExpandAll;
+  static constexpr UINT kTextCollapse = ::kTextCollapseAll;
 
   explicit CRegistrationTableDlg(CGlobal& global);
   ~CRegistrationTableDlg() override;

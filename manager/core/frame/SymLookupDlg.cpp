@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "guilib/DragAndDropInfo.h"
+#include "guilib/TextIds.h"
 #include "guilib/WireText.h"
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/SymbolMsgs.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
-constexpr UINT kTextSymbol = 3519;
 constexpr UINT kTextCompanySearch = 5705;
 constexpr UINT kTextCompany = 3727;
 constexpr int kLongestSymbol = 18;

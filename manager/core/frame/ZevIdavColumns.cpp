@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/AcctFlags.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/frame/ZevIdavView.h"
@@ -13,7 +14,6 @@
 namespace AcctList {
 namespace {
 
-constexpr UINT kTextNotApplicable = 3693;
 constexpr UINT kTextSampleAccount = 6773;
 constexpr UINT kTextSampleGroup = 6774;
 constexpr UINT kTextSampleDescription = 6775;
@@ -31,7 +31,7 @@ bool FlagBit(int word, int bit) { return (static_cast<unsigned>(word) >> bit & 1
 
 int SignOf(double value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
 
-CString NotApplicable() { return LoadResText(kTextNotApplicable); }
+CString NotApplicable() { return LoadResText(kTextFromSchedule); }
 
 CString MoneyText(double value, const SCellContext& ctx) {
   return FormatCurrency(value, false, ctx.view->m_settings.decimals);

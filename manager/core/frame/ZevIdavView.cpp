@@ -7,6 +7,7 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr char kSection[] = "ZevIdav";
-constexpr UINT kTextRowCount = 6831;
 constexpr UINT kTextActiveOnly = 32834;
 constexpr UINT kTextAllAccounts = 6833;
 constexpr int kTypeAheadMs = 1000;

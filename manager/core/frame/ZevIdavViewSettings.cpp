@@ -1,6 +1,7 @@
 // The account list's part of the settings sheet: its pages filled from the list, and the list
 // taking them back and keeping them in the layout file.
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsTable.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/frame/MgrGeneralPg.h"
@@ -15,8 +16,6 @@
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
-
-constexpr UINT kTextDdeProgramMutex = 3342;
 
 using MainListKey = SettingsRow<SMainListSettings>;
 
@@ -106,7 +105,7 @@ void CZevIdavView::SaveSettings() {
     section.SetSwitch("Topmost", frame->IsTopmost());
   }
   // Whether the DDE program runs, for the next start.
-  const bool dde = CSingleInstanceGuard::IsRunning(LoadResText(kTextDdeProgramMutex));
+  const bool dde = CSingleInstanceGuard::IsRunning(LoadResText(kTextDdeMutex));
   CSettingsSection(CAppSettings::kValuesFile, "General").SetSwitch("StartDDE", dde);
 }
 

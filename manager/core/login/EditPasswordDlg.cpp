@@ -1,5 +1,6 @@
 #include "manager/core/login/EditPasswordDlg.h"
 
+#include "guilib/TextIds.h"
 #include "manager/core/login/LoginDialogSupport.h"
 #include "manager/core/login/LoginHost.h"
 #include "platform/ui/frames/DataExchange.h"
@@ -8,11 +9,9 @@ namespace {
 
 constexpr UINT kTextOldDiffers = 7383;
 constexpr UINT kTextOldCaption = 6592;
-constexpr UINT kTextNoNewPassword = 3665;
 constexpr UINT kTextCaption = 3666;
 constexpr UINT kTextNoConfirmation = 3667;
 constexpr UINT kTextReservedCharacter = 7341;
-constexpr UINT kTextBreaksRule = 3668;
 constexpr UINT kTextMismatch = 3669;
 
 bool IsStrictStation() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsText.h"
 #include "manager/core/login/LoginDialogSupport.h"
@@ -23,8 +24,6 @@ constexpr char kSection[] = "ConnectSelect";
 constexpr char kModeKey[] = "Default";
 constexpr int kStoredChoiceChars = 512;
 
-constexpr UINT kTextAddress = 3731;
-constexpr UINT kTextPort = 6666;
 constexpr UINT kTextPing = 7326;
 constexpr UINT kTextModeFastest = 7327;
 constexpr UINT kTextModeChosen = 7328;

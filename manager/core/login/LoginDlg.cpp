@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "guilib/TextIds.h"
 #include "manager/core/login/LoginDialogSupport.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr UINT kTextTitle = 3657;
-constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kTextNoUser = 3658;
 constexpr UINT kLoginDlgCaption = 3659;
 constexpr UINT kTextNoPassword = 3660;

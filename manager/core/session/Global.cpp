@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/cache/PositionStore.h"
@@ -81,7 +82,6 @@ constexpr SKeyword kKeywords[] = {
     {6539, "Market"},
 };
 
-constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kTextServerMessagesNotShown = 9990;
 // The framework's own text for a window it could not open.
 // The main window's section of the layout file.

@@ -7,6 +7,7 @@
 
 #include "guilib/GuiHelpers.h"
 #include "guilib/OrderEdits.h"
+#include "guilib/TextIds.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
@@ -18,12 +19,10 @@
 
 namespace {
 
-constexpr UINT kTextMarketWord = 2879;
 constexpr UINT kTextCtrl = 3226;
 constexpr UINT kTextShift = 3227;
 constexpr UINT kTextAlt = 3228;
 constexpr UINT kTextExtended = 3229;
-constexpr UINT kTextCancelKey = 2721;
 constexpr UINT kTextClearKey = 3553;
 constexpr UINT kTextEndKey = 3813;
 
@@ -129,7 +128,7 @@ constexpr SKeyName kKeyNames[] = {
     {VK_OEM_5, "\\", 0},
     {VK_OEM_6, "]", 0},
     {VK_OEM_7, "'", 0},
-    {VK_CANCEL, nullptr, kTextCancelKey},
+    {VK_CANCEL, nullptr, kTextCancel},
     {VK_CLEAR, nullptr, kTextClearKey},
     {VK_END, nullptr, kTextEndKey},
 };

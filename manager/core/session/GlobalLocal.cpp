@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/SocketData.h"
@@ -30,10 +31,8 @@ namespace {
 
 constexpr int kLocalBufferBytes = 65536;
 
-constexpr UINT kTextErrorCaption = 2923;
 constexpr UINT kTextListenCreateFailed = 3332;
 constexpr UINT kTextListenFailed = 3333;
-constexpr UINT kTextDdeMutex = 3342;
 constexpr UINT kCmdAskProfile = 33442;
 
 constexpr UINT kTextOpeningWindows = 6546;

@@ -9,6 +9,7 @@
 #include <random>
 #include <utility>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/login/EditPasswordDlg.h"
 #include "manager/core/login/LoginConnectionsDlg.h"
@@ -56,8 +57,6 @@ constexpr char kSuperUserCode[] = "MARBELON";
 // The code word that opens the connection-file import, a setting for the same reason.
 constexpr char kConnectionFileCodeKey[] = "ConnectionFileCode";
 constexpr char kConnectionFileCode[] = "vorn";
-constexpr UINT kTextConnectionFileFilter = 2754;
-constexpr UINT kTextConnectionFileExtension = 2755;
 
 constexpr UINT kGlobalLoginErrorCaption = 2923;
 constexpr UINT kTextStationRefused = 3363;
@@ -483,7 +482,7 @@ CString CGlobal::ImportConnectionFile() {
   const CString code =
       CSettingsSection(kGlobalFile, "General").Text(kConnectionFileCodeKey, kConnectionFileCode);
   if (code.IsEmpty() || prompt.GetText().Reveal() != code) return {};
-  CString extension = LoadResText(kTextConnectionFileExtension);
+  CString extension = LoadResText(kTextFileExtension);
   if (extension.Left(1) == ".") extension = extension.Mid(1);
   const CString filter = LoadResText(kTextConnectionFileFilter);
   CFileDialog open(TRUE, extension, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter,

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "guilib/TextIds.h"
 #include "guilib/WireText.h"
 #include "manager/core/services/CodeTexts.h"
 #include "msglib/admin/AcctItem.h"
@@ -108,10 +109,7 @@ constexpr char kCommUnits[] = {'C', 'D', 'E', 'Y', 'N'};
 
 // Texts of the check on OK.
 constexpr UINT kTextAcctExists = 7103;
-constexpr UINT kTextEditRefusalCaption = 5501;
 constexpr UINT kTextTraineeUnitMismatch = 7890;
-constexpr UINT kTextRenamedRouteDest = 2950;
-constexpr UINT kTextRouteDestKey = 7036;
 constexpr UINT kTextAcctMaintError = 7891;
 constexpr UINT kTextNoWireBreaker = kNoWireBreakerText;
 
@@ -549,7 +547,7 @@ SCheck CheckBeforeSend(const SValues& v, bool isNew,
                        const std::function<bool(const CString&)>& accountExists) {
   const SAccountValues& a = v.account;
   if (isNew && accountExists && accountExists(a.acct)) {
-    return SCheck::Refusal(kTextAcctExists, kTextEditRefusalCaption, kAcctEdit, Page::Account);
+    return SCheck::Refusal(kTextAcctExists, kTextRowsCaption, kAcctEdit, Page::Account);
   }
   if (a.instrument == 'E' && v.trainee.on && v.trainee.percent != v.risk3.loss.percent) {
     return SCheck::Refusal(kTextTraineeUnitMismatch, kTextAcctMaintError, kTraineeUnitCombo,
@@ -581,7 +579,7 @@ SCheck CheckBeforeSend(const SValues& v, bool isNew,
   }
   for (const SText& text : texts) {
     if (HasWireBreaker(*text.text)) {
-      return SCheck::Refusal(kTextNoWireBreaker, kTextEditRefusalCaption, text.control, text.page);
+      return SCheck::Refusal(kTextNoWireBreaker, kTextRowsCaption, text.control, text.page);
     }
   }
   return {};
@@ -745,11 +743,10 @@ std::unique_ptr<CAcctMaintRqstMsg> BuildRequest(SValues& v, const CAcctItem* rec
 // ---- Page checks ------------------------------------------------------------------------------
 
 namespace {
-constexpr UINT kTextLimitCheckCaption = 2923;
 constexpr int kLmpBox = 1938;
 
 SCheck PageRefusal(UINT text, int control) {
-  return SCheck::Refusal(text, kTextLimitCheckCaption, control);
+  return SCheck::Refusal(text, kTextErrorCaption, control);
 }
 
 // The loss-from-profit rule's threshold and percent, checked only while the rule is on.
@@ -930,7 +927,7 @@ void StoreRoutes(const std::vector<SRouteRow>& rows, bool loaded, SRoutingValues
 CString RouteDefaultKey(const SRouteRow& row) {
   // One destination keeps its defaults under the name earlier versions saved them by.
   const CString dest =
-      row.dest == LoadResText(kTextRenamedRouteDest) ? LoadResText(kTextRouteDestKey) : row.dest;
+      row.dest == LoadResText(kTextSharedDest) ? LoadResText(kTextRouteDestKey) : row.dest;
   return dest + "," + CCodeTexts::InstrumentCodeToString(row.instrument);
 }
 

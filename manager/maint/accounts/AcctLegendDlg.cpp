@@ -1,5 +1,6 @@
 #include "manager/maint/accounts/AcctLegendDlg.h"
 
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
@@ -8,9 +9,6 @@
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
-
-constexpr UINT kTextLetterColumn = 3917;
-constexpr UINT kTextDescriptionColumn = 3918;
 
 constexpr CAlAttribLegendDlg::SRow kLegendRows[] = {
     {"A", 3854},  {"B", 7157},  {"C", 7158},  {"E", 7159},  {"F", 7160},  {"G", 7161},
@@ -55,8 +53,8 @@ BOOL CAlAttribLegendDlg::OnInitDialog() {
   // A list's first column is always left-aligned: the letters are centred by being second to a
   // column that goes once the others are in.
   list->InsertColumn(0, "", LVCFMT_LEFT, 0);
-  list->InsertColumn(1, LoadResText(kTextLetterColumn), LVCFMT_CENTER, w);
-  list->InsertColumn(2, LoadResText(kTextDescriptionColumn), LVCFMT_LEFT, 6 * w + width % 7);
+  list->InsertColumn(1, LoadResText(kTextLetter), LVCFMT_CENTER, w);
+  list->InsertColumn(2, LoadResText(kTextMeaning), LVCFMT_LEFT, 6 * w + width % 7);
   list->DeleteColumn(0);
   int item = 0;
   for (const SRow& row : kLegendRows) {

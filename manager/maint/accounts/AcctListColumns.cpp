@@ -4,6 +4,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/maint/accounts/AcctEditValues.h"
@@ -17,8 +18,6 @@ namespace {
 
 using F = CAcctFields;
 
-constexpr UINT kTextFromSchedule = 3693;
-constexpr UINT kTextYes = 4689;
 constexpr UINT kTextEquity = 3080;
 constexpr UINT kTextEquityAccount = 7104;
 
@@ -114,11 +113,11 @@ CString CommissionText(const SRow& row, const SContext& ctx) {
 }
 CString PassThruText(const SRow& row, const SContext&) {
   if (BySchedule(row)) return LoadResText(kTextFromSchedule);
-  return row.record->PassThru ? LoadResText(kTextYes) : CString();
+  return row.record->PassThru ? LoadResText(kTextYesWord) : CString();
 }
 template <bool F::*Field>
 CString YesText(const SRow& row, const SContext&) {
-  return row.record.get()->*Field ? LoadResText(kTextYes) : CString();
+  return row.record.get()->*Field ? LoadResText(kTextYesWord) : CString();
 }
 template <bool F::*Field>
 int SwitchCompare(const SRow& a, const SRow& b, const SContext&) {

@@ -1,6 +1,7 @@
 #include "manager/maint/accounts/AcctListFrame.h"
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
@@ -17,10 +18,8 @@
 
 namespace {
 constexpr UINT kTextChangeRefused = 5500;
-constexpr UINT kTextAcctMaintCaption = 5501;
 // The version of the account change the server reads.
 constexpr int kAcctMaintVersion = 502;
-constexpr UINT kTextRowCount = 6831;
 constexpr UINT kRowCountPane = 32833;
 constexpr int kRowCountWidth = 150;
 }  // namespace
@@ -102,7 +101,7 @@ void CAcctListFrame::OnReplyMsg(CBaseMsg* msg) {
       if (!msg->GetRejectReasonString().IsEmpty()) {
         TheGlobal().ShowServerMessage(
             this, LoadResText(kTextChangeRefused) + msg->GetRejectReasonString(),
-            LoadResText(kTextAcctMaintCaption), MB_OK | MB_ICONWARNING);
+            LoadResText(kTextRowsCaption), MB_OK | MB_ICONWARNING);
       }
       break;
     case MsgTypes::CommListRplyMsg: {

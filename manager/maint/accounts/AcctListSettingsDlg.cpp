@@ -1,12 +1,11 @@
 #include "manager/maint/accounts/AcctListSettingsDlg.h"
 
 #include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 
 namespace {
-
-constexpr UINT kTextDefaultColour = 2600;
 
 struct SThemeRadio {
   int radio;

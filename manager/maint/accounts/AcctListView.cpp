@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
 #include "manager/core/cache/MarginTierStore.h"
@@ -41,14 +42,10 @@ namespace {
 using AcctRows::kColumnCount;
 
 constexpr UINT kTextDeleteQuestion = 7108;
-constexpr UINT kTextDeleteCaption = 7060;
 constexpr UINT kTextNewAcctCaption = 7101;
 constexpr UINT kTextEditAcctCaption = 7102;
-constexpr UINT kTextSelectSubcategory = 7414;
 constexpr UINT kTextSharedBoAcct = 7156;
-constexpr UINT kTextSheetCaption = 5501;
 constexpr UINT kTextNoSuchAccount = 7150;
-constexpr UINT kTextCopyCaption = 2923;
 constexpr UINT kTextPrintedSelection = 7908;
 constexpr UINT kTextPrintedAll = 7909;
 constexpr UINT kTextRiskDefaultsSaved = 7897;
@@ -653,7 +650,7 @@ void CAcctListView::CopyFromAccount(const CString& name) {
   const CAcctItem* found = global.Cache.FindAccount(name);
   if (!found) {
     XMessageBox(m_editor->sheet.GetSafeHwnd(), LoadResText(kTextNoSuchAccount),
-                LoadResText(kTextCopyCaption), MB_OK | MB_ICONWARNING, nullptr);
+                LoadResText(kTextErrorCaption), MB_OK | MB_ICONWARNING, nullptr);
     return;
   }
   const CAcctItem copied(*found);
@@ -818,7 +815,7 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
 
   const CSettingsSection defaults(global.GetLayoutFileName(), CAcctListFrame::kSection);
   const auto saved = [this](UINT text) {
-    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextSheetCaption),
+    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextRowsCaption),
                 MB_OK | MB_ICONINFORMATION, nullptr);
   };
   risk.SetDefaults(
@@ -854,7 +851,7 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
             AcctEdit::ReadTierList(defaults.Text("DefSellMarginTiers"), &droppedSells);
         // A piece that does not read whole is left out, and the supervisor told.
         if (droppedBuys + droppedSells > 0) {
-          XMessageBox(GetSafeHwnd(), LoadResText(kTextTiersDropped), LoadResText(kTextSheetCaption),
+          XMessageBox(GetSafeHwnd(), LoadResText(kTextTiersDropped), LoadResText(kTextRowsCaption),
                       MB_OK | MB_ICONWARNING, nullptr);
         }
       });
@@ -891,7 +888,7 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
     });
     if (shared &&
         XMessageBox(sheet.GetSafeHwnd(), LoadResText(kTextSharedBoAcct),
-                    LoadResText(kTextSheetCaption), MB_YESNO | MB_ICONWARNING, nullptr) != IDYES) {
+                    LoadResText(kTextRowsCaption), MB_YESNO | MB_ICONWARNING, nullptr) != IDYES) {
       sheet.SetActivePage(&account);
       if (CWnd* edit = account.GetDlgItem(CAlAcctPage::kBoAcctEdit)) {
         account.GotoDlgCtrl(edit);

@@ -7,6 +7,7 @@
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrderEdits.h"
+#include "guilib/TextIds.h"
 #include "manager/core/login/LoginDialogSupport.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/maint/accounts/MarginTierDlgs.h"
@@ -29,10 +30,8 @@ using AcctEdit::SCheck;
 
 namespace {
 
-constexpr UINT kTextPageCheckCaption = 2923;
 constexpr std::vector<UINT> ActionTexts() { return {4579, 7116, 7117, 7118}; }
 // Amount or percent.
-constexpr UINT kTextAmountUnit = 6668;
 constexpr UINT kTextPercentUnit = 7895;
 
 constexpr char kInstrumentCodes[] = {'E', 'F', 'X'};
@@ -81,7 +80,7 @@ std::vector<CString> TextsOf(std::span<const UINT> ids) {
 }
 
 SCheck PageCheck(UINT text, int control) {
-  return SCheck::Refusal(text, kTextPageCheckCaption, control);
+  return SCheck::Refusal(text, kTextErrorCaption, control);
 }
 
 }  // namespace
@@ -440,7 +439,7 @@ void CAlAcctPage::OnCopyFrom() {
   GetDlgItemText(kCopyFrom, name);
   name.Trim();
   if (name.IsEmpty()) {
-    XMessageBox(GetSafeHwnd(), LoadResText(3964), LoadResText(kTextPageCheckCaption),
+    XMessageBox(GetSafeHwnd(), LoadResText(3964), LoadResText(kTextErrorCaption),
                 MB_OK | MB_ICONINFORMATION, nullptr);
     if (CWnd* combo = GetDlgItem(kCopyFrom)) GotoDlgCtrl(combo);
     return;
@@ -680,7 +679,7 @@ CAlRisk3Pg::CAlRisk3Pg(AcctEdit::SRisk3Values& values, std::uint32_t features2)
   BindInt(1100, v.loss.lmpThreshold);
   BindInt(1171, v.loss.lmpPercent);
   BindDouble(1988, v.loss.maxLoss, 2, false);
-  BindBoolIndex(2187, v.loss.percent, {kTextAmountUnit, kTextPercentUnit});
+  BindBoolIndex(2187, v.loss.percent, {kTextAmount, kTextPercentUnit});
   BindIndex(1939, v.loss.maxLossAction, ActionTexts());
   BindDouble(1169, v.loss.minBal, 2, true);
   BindIndex(1946, v.loss.minBalAction, ActionTexts());
@@ -715,7 +714,7 @@ CAlOptionsRiskPg::CAlOptionsRiskPg(AcctEdit::SOptionsValues& v) : CAlPage(kTempl
   BindInt(2326, v.maxQty);
   BindDouble(1031, v.maxDollar, 2, false);
   BindDouble(1435, v.awayValue, 6, false);
-  BindIndex(1267, v.awayUnit, {kTextAmountUnit, 3510});
+  BindIndex(1267, v.awayUnit, {kTextAmount, 3510});
   BindIndex(2187, v.mode, {3617, 7317, 7430, 7431, 7316});
   BindIndex(2188, v.level, {3047, 7106, 7243});
   BindBoxes(v.boxes, AcctEdit::OptionsBoxes());
@@ -729,7 +728,7 @@ CAlFuturesRiskPg::CAlFuturesRiskPg(AcctEdit::SFuturesValues& values,
   AcctEdit::SFuturesValues& v = m_values;
   BindDouble(1925, v.exposure, 2, false);
   BindDouble(1168, v.loss.maxLoss, 2, false);
-  BindBoolIndex(2187, v.loss.percent, {kTextAmountUnit, kTextPercentUnit});
+  BindBoolIndex(2187, v.loss.percent, {kTextAmount, kTextPercentUnit});
   BindIndex(1939, v.loss.maxLossAction, ActionTexts());
   BindDouble(1169, v.loss.minBal, 2, true);
   BindIndex(1946, v.loss.minBalAction, ActionTexts());
@@ -767,7 +766,7 @@ CAlCompliancePg::CAlCompliancePg(AcctEdit::SComplianceValues& v, std::function<b
   BindInt(1053, v.maxQty);
   BindDouble(1030, v.maxDollar, 2, false);
   BindDouble(1432, v.awayValue, 6, false);
-  BindIndex(1264, v.awayUnit, {kTextAmountUnit, 3510});
+  BindIndex(1264, v.awayUnit, {kTextAmount, 3510});
   BindBoxes(v.boxes, AcctEdit::ComplianceBoxes());
   AddRule({1915}, [futures = std::move(futures)] { return !futures(); });
 }
@@ -783,7 +782,7 @@ CAlTraineePg::CAlTraineePg(AcctEdit::STraineeValues& values)
   BindDouble(1883, v.nightBuyPower, 2, true);
   BindLimit(2267, kOpenOrdersEdit, v.openOrders);
   BindDouble(1988, v.maxLoss, 2, false);
-  BindBoolIndex(2187, v.percent, {kTextAmountUnit, kTextPercentUnit});
+  BindBoolIndex(2187, v.percent, {kTextAmount, kTextPercentUnit});
   AddRule({kOpenOrdersEdit}, [this] { return IsTicked(kOn) && IsTicked(2267); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "guilib/TextIds.h"
 #include "manager/core/login/LoginDialogSupport.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-constexpr UINT kTextNoLimit = 2681;
 constexpr UINT kTextRowsSkipped = 7911;
-constexpr UINT kTextFileNotWritten = 2935;
-constexpr UINT kTextRowsCaption = 5501;
-constexpr UINT kTextDeleteAllRows = 6412;
-constexpr UINT kTextDeleteAllCaption = 6413;
 constexpr UINT kTextSymbolFile = 7255;
 constexpr UINT kTextContractFile = 7223;
 constexpr UINT kTextSymbolsSaved = 7912;
@@ -33,14 +29,14 @@ constexpr int kContractPositionColumn = 3;
 constexpr int kContractQuantityColumn = 4;
 
 CString LimitCell(int value) {
-  if (value < 0) return LoadResText(kTextNoLimit);
+  if (value < 0) return LoadResText(kTextNoneWord);
   CString text;
   text.Format("%d", value);
   return text;
 }
 
 CString AmountCell(double value) {
-  if (value < 0) return LoadResText(kTextNoLimit);
+  if (value < 0) return LoadResText(kTextNoneWord);
   CString text;
   text.Format("%.2f", value);
   return text;
@@ -145,9 +141,8 @@ void CAlRiskRowsPage::OnDelete() {
 }
 
 void CAlRiskRowsPage::OnDeleteAll() {
-  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextDeleteAllRows),
-                  LoadResText(kTextDeleteAllCaption), MB_YESNO | MB_ICONQUESTION,
-                  nullptr) != IDYES) {
+  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextDeleteAllRows), LoadResText(kTextClearList),
+                  MB_YESNO | MB_ICONQUESTION, nullptr) != IDYES) {
     return;
   }
   m_rows.clear();
@@ -210,7 +205,7 @@ void CAlRiskRowsPage::ExportRows() {
   }
   CString error;
   if (!AcctEdit::WriteRiskRowFile(m_file.GetString(), lines, &error)) {
-    XMessageBox(GetSafeHwnd(), FormatResText(kTextFileNotWritten, m_file.GetString()),
+    XMessageBox(GetSafeHwnd(), FormatResText(kTextFileNotOpened, m_file.GetString()),
                 LoadResText(2923), MB_OK | MB_ICONWARNING, nullptr);
     return;
   }

@@ -1,6 +1,7 @@
 #include "manager/maint/mail/MailEntries.h"
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 
 namespace {
@@ -14,7 +15,6 @@ constexpr UINT kTextSupervisors = 6211;
 constexpr UINT kTextKindOneStation = 6219;
 constexpr UINT kTextKindSupervisors = 6214;
 constexpr UINT kTextKindManagers = 6215;
-constexpr UINT kTextKindEveryone = 6220;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr UINT kTextMessenger = 255;
 constexpr UINT kTextMailListRefused = 6212;
 // Bit 30 of a key message: the key was already down (an auto-repeat).
 constexpr LPARAM kMailKeyRepeat = 1 << 30;

@@ -1,5 +1,6 @@
 #include "manager/maint/mail/MailRecipientBar.h"
 
+#include "guilib/TextIds.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/mail/MailEntries.h"
 #include "manager/maint/mail/MailMsgFrame.h"
@@ -14,19 +15,13 @@
 
 namespace {
 
-constexpr UINT kTextMessengerCaption = 255;
 constexpr UINT kTextChooseRecipient = 6216;
 constexpr UINT kTextEnterStation = 6217;
 constexpr UINT kTextNothingToSend = 6218;
-constexpr UINT kTextRecipientEveryone = 6220;
-constexpr UINT kTextWindowMenu = 2615;
-constexpr UINT kTextCloseWindowMenu = 2616;
-constexpr UINT kTextExitMenu = 2617;
 constexpr UINT kCmdCloseMailWindow = 32905;
 // The window's own commands, as its system menu has them.
 constexpr std::pair<UINT, UINT> kMailSystemCommands[] = {
     {2607, SC_RESTORE}, {2608, SC_MOVE}, {2609, SC_SIZE}, {2610, SC_MINIMIZE}, {2611, SC_MAXIMIZE}};
-constexpr UINT kTextCloseCommand = 2612;
 
 }  // namespace
 
@@ -97,7 +92,7 @@ void CMailRecipientDlgBar::OnKindChanged() { EnableStation(); }
 
 bool CMailRecipientDlgBar::SendMail() {
   const auto refuse = [&](UINT text, CWnd* focus) {
-    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextMessengerCaption),
+    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextMessenger),
                 MB_OK | MB_ICONWARNING, nullptr);
     if (focus) focus->SetFocus();
     return false;
@@ -129,7 +124,7 @@ void CMailRecipientDlgBar::NewMessage() {
   auto* kinds = static_cast<CComboBox*>(GetDlgItem(kKindList));
   // A station that may write to one station only keeps that choice.
   if (kinds) {
-    const int everyone = kinds->FindStringExact(-1, LoadResText(kTextRecipientEveryone));
+    const int everyone = kinds->FindStringExact(-1, LoadResText(kTextKindEveryone));
     if (everyone >= 0) kinds->SetCurSel(everyone);
   }
   SetDlgItemText(kStationCombo, "");
@@ -176,7 +171,7 @@ void CMailRecipientDlgBar::ShowWindowMenu(CPoint screen) {
       window.AppendMenu(MF_STRING, command, LoadResText(text));
     }
     window.AppendMenu(MF_SEPARATOR);
-    window.AppendMenu(MF_STRING, SC_CLOSE, LoadResText(kTextCloseCommand));
+    window.AppendMenu(MF_STRING, SC_CLOSE, LoadResText(kTextQuoteClose));
     popup.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
                      LoadResText(kTextWindowMenu));
   }

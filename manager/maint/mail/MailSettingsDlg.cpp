@@ -1,11 +1,10 @@
 #include "manager/maint/mail/MailSettingsDlg.h"
 
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 
 namespace {
-
-constexpr UINT kTextDefaultColour = 2600;
 
 struct SMailPicker {
   int id;

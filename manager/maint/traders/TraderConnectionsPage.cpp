@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "guilib/TextIds.h"
 #include "manager/core/login/NewConnectionDlg.h"
 #include "manager/core/services/HostLookups.h"
 #include "manager/core/session/Global.h"
@@ -21,8 +22,6 @@ using TraderEdit::kServerListCount;
 
 namespace {
 
-constexpr UINT kTextHostHeading = 3731;
-constexpr UINT kTextPortHeading = 6666;
 constexpr UINT kTextOrderServerType = 6667;
 constexpr UINT kTextDeleteAllCaption = 6710;
 constexpr UINT kTextDeleteAllQuestions[kServerListCount] = {6704, 6705, 6706, 6707, 6708, 6709};
@@ -77,8 +76,8 @@ BOOL CTlConnectionsPg::OnInitDialog() {
     CListCtrl* control = List(list);
     if (!control) continue;
     control->SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    control->InsertColumn(0, LoadResText(kTextHostHeading), LVCFMT_LEFT, width - portWidth);
-    control->InsertColumn(1, LoadResText(kTextPortHeading), LVCFMT_RIGHT, portWidth);
+    control->InsertColumn(0, LoadResText(kTextAddress), LVCFMT_LEFT, width - portWidth);
+    control->InsertColumn(1, LoadResText(kTextPort), LVCFMT_RIGHT, portWidth);
   }
   if (!m_values.loginServers.empty()) {
     Reload();

@@ -1,5 +1,6 @@
 #include "manager/maint/traders/TraderEditPages.h"
 
+#include "guilib/TextIds.h"
 #include "manager/core/login/LoginDialogSupport.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
@@ -24,7 +25,6 @@ constexpr UINT kStationTypeTexts[] = {2730, 6606, 3456};
 constexpr UINT kStatusTexts[] = {3085, 5742, 5725, 7305, 7410};
 constexpr UINT kLiteModeTexts[] = {7402, 7403};
 constexpr UINT kTextChooseCopyFrom = 7421;
-constexpr UINT kTextCopyCaption = 2923;
 constexpr UINT kTextFirmsByCopy = 9946;
 
 void FillTraderCombo(CWnd& page, int id, std::span<const UINT> texts) {
@@ -159,7 +159,7 @@ void CTlGeneralPage::ShowValues() {
 void CTlGeneralPage::OnCopyFrom() {
   if (!UpdateData(TRUE)) return;
   if (m_values.copyFrom.IsEmpty()) {
-    WarnAndFocus(*this, kTextChooseCopyFrom, kTextCopyCaption, kCopyFrom);
+    WarnAndFocus(*this, kTextChooseCopyFrom, kTextErrorCaption, kCopyFrom);
     return;
   }
   if (m_onCopy) m_onCopy();

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "guilib/TextIds.h"
 #include "manager/core/login/LoginDialogSupport.h"
 #include "msglib/admin/CommMsgs.h"
 #include "msglib/admin/PropDestMsgs.h"
@@ -199,9 +200,6 @@ constexpr char kStationTypes[] = {'T', 'M', 'S'};
 constexpr char kLiteModes[] = {'L', 'T'};
 
 constexpr UINT kTextStationRequired = 7030;
-constexpr UINT kTextPasswordRequired = 3665;
-constexpr UINT kTextWeakPassword = 3668;
-constexpr UINT kTextErrorCaption = 2923;
 constexpr UINT kTextUnsendable = 7406;
 constexpr UINT kTextFirmRequired = 7381;
 constexpr UINT kTextFirm2Required = 7407;
@@ -521,11 +519,11 @@ SCheck CheckGeneral(SGeneralValues& g) {
   g.station.Trim();
   if (g.station.IsEmpty()) return {kTextStationRequired, kStationEdit, kTextErrorCaption};
   g.password.Trim();
-  if (g.password.IsEmpty()) return {kTextPasswordRequired, kPasswordEdit, kTextErrorCaption};
+  if (g.password.IsEmpty()) return {kTextNoNewPassword, kPasswordEdit, kTextErrorCaption};
   // A '~' would end the field on the wire, whatever the strong-password rule says.
   if (CannotTravel(g.password)) return {kTextUnsendable, kPasswordEdit, kTextErrorCaption};
   if (IsOn(g.boxes, 1947) && !IsValidPassword(g.password)) {
-    return {kTextWeakPassword, kPasswordEdit, kTextErrorCaption};
+    return {kTextBreaksRule, kPasswordEdit, kTextErrorCaption};
   }
   // A limit below zero is no limit a server can apply: refused rather than sent.
   if (g.shareLimit < 0) return {kTextShareLimitNegative, kShareLimitEdit, kTextErrorCaption};

@@ -1,5 +1,6 @@
 #include "manager/maint/traders/TraderLegendDlg.h"
 
+#include "guilib/TextIds.h"
 #include "manager/maint/traders/TraderListFrame.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr UINT kTextLegendCode = 3917;
-constexpr UINT kTextLegendDescription = 3918;
 // The code takes one part of the width, its description the other six.
 constexpr int kLegendWidthParts = 7;
 
@@ -60,8 +59,8 @@ void CTlAttribLegendDlg::FillLegend() {
   const int part = width / kLegendWidthParts;
   // A first column cannot be centred: the codes go in the second, and the first goes.
   m_list.InsertColumn(0, "", LVCFMT_LEFT, 0);
-  m_list.InsertColumn(1, LoadResText(kTextLegendCode), LVCFMT_CENTER, part);
-  m_list.InsertColumn(2, LoadResText(kTextLegendDescription), LVCFMT_LEFT, width - part);
+  m_list.InsertColumn(1, LoadResText(kTextLetter), LVCFMT_CENTER, part);
+  m_list.InsertColumn(2, LoadResText(kTextMeaning), LVCFMT_LEFT, width - part);
   m_list.DeleteColumn(0);
   for (const TraderList::SLegendRow& row : TraderList::LegendRows(m_ctx)) {
     const int item = m_list.InsertItem(m_list.GetItemCount(), row.code);

@@ -1,6 +1,7 @@
 #include "manager/maint/traders/TraderListFrame.h"
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr UINT kTextAdding = 3386;
-constexpr UINT kTextChanging = 4438;
 constexpr UINT kTextDeleting = 7405;
 constexpr UINT kTextRequestReturned = 7038;
 constexpr UINT kTextDuplicateTrader = 7039;

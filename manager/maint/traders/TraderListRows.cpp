@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/services/CodeTexts.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
 #include "platform/base/Numbers.h"
@@ -11,7 +12,6 @@
 namespace TraderList {
 namespace {
 
-constexpr UINT kTextYes = 4689;
 constexpr UINT kTextExpired = 3142;
 constexpr UINT kTextLite = 7402;
 constexpr UINT kTextTrainee = 7403;
@@ -49,7 +49,7 @@ CString StatusCellText(const CStationItem& s, const STraderListContext& ctx) {
   return IsExpired(s, ctx.today) ? LoadResText(kTextExpired) : CCodeTexts::StationStatusText(&s);
 }
 
-CString YesWhen(bool on) { return on ? LoadResText(kTextYes) : CString(); }
+CString YesWhen(bool on) { return on ? LoadResText(kTextYesWord) : CString(); }
 
 // The letters of the attribute column, in the order they are shown, and what sets each.
 enum class LetterWord : unsigned char {
@@ -213,7 +213,7 @@ int StatusOrder(const Row& a, const Row& b, const Ctx& ctx) {
   return Ordinal(StatusCellText(a, ctx), StatusCellText(b, ctx));
 }
 // Every row offers the chart; the flag still orders the column.
-CString ChartCell(const Row&, const Ctx&) { return LoadResText(kTextYes); }
+CString ChartCell(const Row&, const Ctx&) { return LoadResText(kTextYesWord); }
 int ChartOrder(const Row& a, const Row& b, const Ctx&) {
   return Sign(static_cast<int>(a.Chart) - static_cast<int>(b.Chart));
 }
@@ -278,13 +278,13 @@ const C kTraderColumns[] = {
     TraderColumn(kStationType, 7043, kL, kOn,
                  {.text = &StationTypeCell, .compare = &StationTypeOrder}, 3456U),
     TraderColumn(kAcctMaint, 7044, kC, kOn, {.text = &AcctMaintCell, .compare = &AcctMaintOrder},
-                 kTextYes),
+                 kTextYesWord),
     TraderColumn(kShareLimit, 7045, kR, kOn, {.text = &ShareLimitCell, .compare = &ShareLimitOrder},
                  "123456"),
     TraderColumn(kDollarLimit, 7046, kR, kOn,
                  {.text = &DollarLimitCell, .compare = &DollarLimitOrder}, "123456.78"),
     TraderColumn(kStatus, 2722, kL, kOn, {.text = &StatusCellText, .compare = &StatusOrder}, 5725U),
-    TraderColumn(kChart, 3024, kC, kOn, {.text = &ChartCell, .compare = &ChartOrder}, kTextYes),
+    TraderColumn(kChart, 3024, kC, kOn, {.text = &ChartCell, .compare = &ChartOrder}, kTextYesWord),
     TraderColumn(kAttributes, 7047, kL, kOff, {.text = &AttributeLetters}, "ABCDEFGH"),
     TraderColumn(kExpiry, 7048, kL, kOff, {.text = &ExpiryCell, .compare = &ExpiryOrder},
                  "12/28/1970"),
@@ -298,7 +298,7 @@ const C kTraderColumns[] = {
     TraderColumn(kUser3, 7088, kL, kOff, kFieldCells<&F::User3>, "ABCDEFGH"),
     TraderColumn(kUser4, 7089, kL, kOff, kFieldCells<&F::User4>, "ABCDEFGH"),
     TraderColumn(kUser5, 7090, kL, kOff, kFieldCells<&F::User5>, "ABCDEFGH"),
-    TraderColumn(kReserved, 7382, kC, kOff, {.compare = &NoOrder}, kTextYes),
+    TraderColumn(kReserved, 7382, kC, kOff, {.compare = &NoOrder}, kTextYesWord),
     TraderColumn(kFirm2, 7398, kL, kOff, kFieldCells<&F::Firm2>, "ABCDEFGH"),
     TraderColumn(kFirm3, 7399, kL, kOff, kFieldCells<&F::Firm3>, "ABCDEFGH"),
     TraderColumn(kFirm4, 7400, kL, kOff, kFieldCells<&F::Firm4>, "ABCDEFGH"),

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr UINT kTextFontDescription = 2603;
-constexpr UINT kTextBoldFont = 2601;
-constexpr UINT kTextItalicFont = 2602;
 constexpr int kBlackRowsButton = 1793;
 constexpr int kFirstThemeButton = 1782;
 constexpr int kPointsPerInch = 72;
@@ -33,13 +30,6 @@ constexpr SThemeButton kThemeButtons[] = {
     {9, 1791, 1132, 1032},  {0, kBlackRowsButton, 1008, 1009},
     {11, 1782, 1139, 1136},
 };
-
-CString TraderFontText(const LOGFONT& font, int points) {
-  CString text = FormatResText(kTextFontDescription, font.lfFaceName, points);
-  if (font.lfWeight == FW_BOLD) text += LoadResText(kTextBoldFont);
-  if (font.lfItalic) text += LoadResText(kTextItalicFont);
-  return text;
-}
 
 }  // namespace
 

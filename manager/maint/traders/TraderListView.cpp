@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
 #include "manager/core/session/Global.h"
@@ -34,17 +35,13 @@
 
 namespace {
 
-constexpr UINT kTextReady = 4419;
 constexpr UINT kTextTraderCount = 7404;
 constexpr UINT kTextDeleteQuestion = 7059;
-constexpr UINT kTextDeleteCaption = 7060;
 constexpr UINT kTextNewTraderCaption = 7055;
 constexpr UINT kTextTraderExists = 7056;
 constexpr UINT kTextTraderExistsCaption = 7057;
 constexpr UINT kTextEditTraderCaption = 7058;
-constexpr UINT kTextSelectSubcategory = 7414;
 constexpr UINT kTextCopyNotListed = 7031;
-constexpr UINT kTextCopyErrorCaption = 2923;
 constexpr UINT kTextPrintedAllTraders = 7876;
 constexpr UINT kTextPrintedChosenTraders = 7877;
 // The trader commands of the window's menu, which its rows' menu offers.
@@ -667,7 +664,7 @@ void CTraderListView::ApplyCopiedRecord() {
     // Nothing was copied: the later list answers are no copy's.
     m_copyStep = ECopyStep::kNone;
     XMessageBox(m_editGeneral->GetSafeHwnd(), FormatResText(kTextCopyNotListed, from.GetString()),
-                LoadResText(kTextCopyErrorCaption), MB_OK | MB_ICONWARNING, nullptr);
+                LoadResText(kTextErrorCaption), MB_OK | MB_ICONWARNING, nullptr);
     if (CWnd* choice = m_editGeneral->GetDlgItem(CTlGeneralPage::kCopyFrom)) choice->SetFocus();
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "guilib/TextIds.h"
 #include "manager/core/services/CodeTexts.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr UINT kRoutingHeadings[] = {3918, 3560, 4593};
-constexpr UINT kTextSharedDest = 2950;
-constexpr UINT kTextSharedDestKey = 7036;
 constexpr UINT kTextRoutingDefaultsSaved = 7875;
 constexpr UINT kTextRoutingCaption = 7095;
 constexpr int kRoutingWidthParts = 8;
@@ -67,7 +66,7 @@ CTlRoutingPage::CTlRoutingPage(TraderEdit::SValues& values, bool newTrader, Requ
 
 CString CTlRoutingPage::DefaultKey(const CString& dest, const CString& instrumentText) {
   const CString shown =
-      dest == LoadResText(kTextSharedDest) ? LoadResText(kTextSharedDestKey) : dest;
+      dest == LoadResText(kTextSharedDest) ? LoadResText(kTextRouteDestKey) : dest;
   return shown + "," + instrumentText;
 }
 

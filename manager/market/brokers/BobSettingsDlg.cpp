@@ -2,12 +2,12 @@
 
 #include "guilib/GridCtrl.h"
 #include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "manager/market/brokers/BobWindow.h"
 #include "platform/res/ResourceModule.h"
 
 namespace {
 
-constexpr UINT kTextBobDefaultColour = 2600;
 constexpr COLORREF kBobDefaultText = RGB(24, 24, 24);
 constexpr COLORREF kBobDefaultBack = RGB(230, 230, 230);
 
@@ -31,11 +31,11 @@ BOOL CBobSettingsDlg::OnInitDialog() {
   m_textButton.SubclassDlgItem(kTextButton, this);
   m_textButton.SetColor(m_text);
   m_textButton.SetDefaultColor(kBobDefaultText);
-  m_textButton.SetDefaultText(LoadResText(kTextBobDefaultColour));
+  m_textButton.SetDefaultText(LoadResText(kTextDefaultColour));
   m_backButton.SubclassDlgItem(kBackButton, this);
   m_backButton.SetColor(m_back);
   m_backButton.SetDefaultColor(kBobDefaultBack);
-  m_backButton.SetDefaultText(LoadResText(kTextBobDefaultColour));
+  m_backButton.SetDefaultText(LoadResText(kTextDefaultColour));
   std::vector<CString> titles;
   std::vector<int> shown;
   for (const COrvColumn& column : m_columns) {

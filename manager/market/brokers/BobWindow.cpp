@@ -7,6 +7,7 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCtrl.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/frame/FirmTableDialogs.h"
@@ -46,17 +47,11 @@ constexpr int kBobRememberedWidth = 70;
 constexpr COLORREF kBobHeaderBack = RGB(0, 0, 0);
 constexpr COLORREF kBobHeaderText = RGB(255, 255, 255);
 constexpr COLORREF kBobLineColour = RGB(64, 64, 64);
-constexpr UINT kTextBobExportDone = 3748;
-constexpr UINT kTextBobExportFailed = 3749;
-constexpr UINT kTextBobExportTitle = 3897;
-constexpr UINT kTextBobExportProgress = 3747;
 constexpr UINT kTextBobExportProposed = 8800;
 constexpr UINT kTextBobExportExtension = 8801;
 constexpr UINT kTextBobExportFilter = 8802;
 constexpr int kBobProgressRange = 100000;
-constexpr UINT kTextBobCommands = 2613;
-constexpr UINT kTextBobView = 2614;
-constexpr SClickMenuPopup kBobMenuPopups[] = {{0, kTextBobCommands}, {2, kTextBobView}};
+constexpr SClickMenuPopup kBobMenuPopups[] = {{0, kTextCommandsMenu}, {2, kTextViewMenu}};
 constexpr UINT kBobCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 // The file the section lives in: new windows' defaults apart from the layout.
@@ -701,10 +696,10 @@ bool CBobView::ExportToFile(const CString& path) {
   {
     CProgressWnd progress;
     const int lines = m_grid ? std::max(m_grid->GetRowCount(), 1) : 1;
-    const bool shown = progress.Create(this, LoadResText(kTextBobExportTitle).GetString());
+    const bool shown = progress.Create(this, LoadResText(kTextExportTitle).GetString());
     if (shown) {
       progress.SetRange(0, kBobProgressRange, kBobProgressRange / lines);
-      progress.SetText(LoadResText(kTextBobExportProgress).GetString());
+      progress.SetText(LoadResText(kTextExportProgress).GetString());
       progress.Show();
     }
     bytes = BobExportBytes(BuildSelectionText([&] {
@@ -712,7 +707,7 @@ bool CBobView::ExportToFile(const CString& path) {
     }));
   }
   const bool written = ReplaceFileContents(path.GetString(), bytes);
-  XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextBobExportDone : kTextBobExportFailed),
+  XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextExportDone : kTextTsExportFailed),
               CGlobal::FrameKindName(CBobFrame::kKind),
               MB_OK | (written ? MB_ICONINFORMATION : MB_ICONWARNING), nullptr);
   return written;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "guilib/TextIds.h"
 #include "manager/quotes/SwPages.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -16,15 +17,11 @@
 namespace {
 
 constexpr UINT kTextChainSettings = 9309;
-constexpr UINT kTextDefaultColour = 2600;
 // The highlight styles 1-3, the highlights' lasting, the double-click actions 0-3.
 constexpr UINT kStyleTexts[] = {9310, 3502, 6251};
 constexpr UINT kFiniteTexts[] = {6252, 6213};
 constexpr UINT kDoubleClickTexts[] = {2681, 6253, 6254, 9311};
 constexpr UINT kTextAll = 9312;
-constexpr UINT kTextNoFinite = 6256;
-constexpr UINT kTextNoDuration = 6258;
-constexpr UINT kTextNoDoubleClick = 6259;
 constexpr UINT kTextBadExpanded = 9313;
 constexpr UINT kTextBadSpotDelta = 9314;
 // The button defaults of the first colour and the strikes' background differ on purpose from
@@ -236,7 +233,7 @@ BOOL COcMiscPg::OnKillActive() {
   if ((hiliteLast || hiliteBidAsk) && finite < 0) return Refuse(kTextNoFinite, kFinite);
   if ((hiliteLast || hiliteBidAsk) && finite == 1 && duration < 1)
     return Refuse(kTextNoDuration, kDuration);
-  if (action < 0) return Refuse(kTextNoDoubleClick, kDoubleClick);
+  if (action < 0) return Refuse(kTextChooseDoubleClick, kDoubleClick);
   if (expandedText != all && expanded <= 0) return Refuse(kTextBadExpanded, kExpanded);
   if (!(spot > 0)) return Refuse(kTextBadSpotDelta, kSpotDelta);
   m_look.hiliteLast = hiliteLast;

@@ -8,6 +8,7 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/ItemInfo.h"
@@ -52,19 +53,12 @@
 
 namespace {
 
-constexpr UINT kTextChainUnknownExpiry = 3535;
-constexpr UINT kTextChainNoDividend = 3693;
 constexpr UINT kTextChainAllAccounts = 6265;
 // The spread pane button's pictures: the pane shows (a click hides it), or is hidden.
 constexpr UINT kIconSpreadPaneShown = 9330;
 constexpr UINT kIconSpreadPaneHidden = 9331;
-constexpr UINT kTextChainTitle = 3010;
 constexpr UINT kTextRemoveTab = 9322;
 // The click menu's popups of the chain's own menu.
-constexpr UINT kTextClickCommands = 2613;
-constexpr UINT kTextClickView = 2614;
-constexpr UINT kTextOpenAll = 3694;
-constexpr UINT kTextCloseAll = 3695;
 
 // The default headings and widths of the three column sets.
 struct SChainColumnDef {
@@ -224,7 +218,7 @@ CString ChainLevelOneText(const COcRow& underlying, int column, const SChainText
             CQuoteItem::TextField::DivDate1, CQuoteItem::TextField::DivDate2,
             CQuoteItem::TextField::DivDate3, CQuoteItem::TextField::DivDate4};
         if (!(amounts[slot] > 0)) {
-          text = LoadResText(kTextChainNoDividend);
+          text = LoadResText(kTextFromSchedule);
           break;
         }
         const CString amount =
@@ -283,7 +277,7 @@ BOOL COcCpCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
 
 CString COcCpDescCell::HeaderText(const CString& expiry, int kind) {
   if (!HasGlobal() || !TheGlobal().IsValidDateText(expiry)) {
-    return LoadResText(kTextChainUnknownExpiry);
+    return LoadResText(kTextOtherClass);
   }
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -300,7 +294,7 @@ BOOL COcCpDescCell::Draw(CDC* dc, int, int, CRect rect, BOOL, BOOL) {
   const SChainLook look = view ? view->Look() : SChainLook{};
   COLORREF back = look.descBack;
   COLORREF text = look.descText;
-  if (header && displayText == LoadResText(kTextChainUnknownExpiry)) {
+  if (header && displayText == LoadResText(kTextOtherClass)) {
     back = kChainUnknownBack;
     text = RGB(0, 0, 0);
   }
@@ -1995,9 +1989,9 @@ void COptionsChainView::OnUpdateCreateSpread(CCmdUI* cmd) {
 void COptionsChainView::ShowWindowMenu(CPoint screen, bool expiries) {
   // The chain's commands and its view menu, then the window's own commands; over the strikes'
   // heading, opening and closing every expiry first.
-  constexpr SClickMenuPopup kPopups[] = {{0, kTextClickCommands}, {2, kTextClickView}};
-  constexpr SClickMenuItem kExpiries[] = {{kCmdOpenAllExpiries, kTextOpenAll},
-                                          {kCmdCloseAllExpiries, kTextCloseAll}};
+  constexpr SClickMenuPopup kPopups[] = {{0, kTextCommandsMenu}, {2, kTextViewMenu}};
+  constexpr SClickMenuItem kExpiries[] = {{kCmdOpenAllExpiries, kTextExpandAll},
+                                          {kCmdCloseAllExpiries, kTextCollapseAll}};
   if (!m_frame) return;
   ShowWindowClickMenu(
       *m_frame, COptionsChainFrame::kTemplate, kPopups, screen,

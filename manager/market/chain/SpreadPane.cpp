@@ -9,6 +9,7 @@
 #include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -45,27 +46,9 @@
 
 namespace {
 
-constexpr UINT kTextBuy = 2709;
-constexpr UINT kTextSell = 2710;
-constexpr UINT kTextShort = 2711;
-constexpr UINT kTextOpen = 6542;
-constexpr UINT kTextClose = 6543;
-constexpr UINT kTextCall = 2940;
-constexpr UINT kTextPut = 2941;
-constexpr UINT kTextBidWord = 2836;
-constexpr UINT kTextAskWord = 2837;
-constexpr UINT kTextCaption = 3010;
-constexpr UINT kTextNoRead = 3521;
-constexpr UINT kTextNoWrite = 4749;
-constexpr UINT kTextChooseAccount = 2904;
-constexpr UINT kTextUnknownAccount = 2895;
-constexpr UINT kTextChooseDest = 2896;
-constexpr UINT kTextChooseTif = 3539;
 constexpr UINT kTextAboveAsk = 3301;
 constexpr UINT kTextWarnCaption = 3302;
 constexpr UINT kTextBelowBid = 3303;
-constexpr UINT kTextCovered = 4604;
-constexpr UINT kTextNotConnected = 6907;
 // The pane's own texts.
 constexpr UINT kTextHeadName = 2792;
 constexpr UINT kTextHeadBidAsk = 9301;
@@ -208,14 +191,14 @@ LRESULT COcSpreadView::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
 
 CString COcSpreadView::SideText(char side) const {
   if (side == 'B') return LoadResText(kTextBuy);
-  if (side == 'T') return LoadResText(kTextShort);
+  if (side == 'T') return LoadResText(kTextShortSide);
   if (side == 'S') return LoadResText(kTextSell);
   return CString();
 }
 
 char COcSpreadView::SideCode(const CString& text) const {
   if (text == LoadResText(kTextBuy)) return 'B';
-  if (text == LoadResText(kTextShort)) return 'T';
+  if (text == LoadResText(kTextShortSide)) return 'T';
   if (text == LoadResText(kTextSell)) return 'S';
   return 0;
 }
@@ -249,7 +232,7 @@ char COcSpreadView::Delimiter() {
 }
 
 bool COcSpreadView::Warn(const CString& text) const {
-  XMessageBox(GetSafeHwnd(), text, LoadResText(kTextCaption), MB_OK | MB_ICONWARNING, nullptr);
+  XMessageBox(GetSafeHwnd(), text, LoadResText(kTextChainTitle), MB_OK | MB_ICONWARNING, nullptr);
   return false;
 }
 
@@ -442,7 +425,7 @@ void COcSpreadView::FormatLegRow(int index, int leg) {
     g.SetCellType(row, kLegColSide, RUNTIME_CLASS(CGridCellCombo));
     if (auto* side = dynamic_cast<CGridCellCombo*>(g.GetCell(row, kLegColSide))) {
       std::vector<CString> sides = {LoadResText(kTextBuy), LoadResText(kTextSell)};
-      if (l.stock) sides.push_back(LoadResText(kTextShort));
+      if (l.stock) sides.push_back(LoadResText(kTextShortSide));
       side->SetOptions(sides);
       side->SetStyle(CBS_DROPDOWNLIST);
     }
@@ -453,7 +436,7 @@ void COcSpreadView::FormatLegRow(int index, int leg) {
   if (!l.stock && AccountChoosesOpenClose(GetSpread(index).account)) {
     g.SetCellType(row, kLegColOpenClose, RUNTIME_CLASS(CGridCellCombo));
     if (auto* oc = dynamic_cast<CGridCellCombo*>(g.GetCell(row, kLegColOpenClose))) {
-      oc->SetOptions({LoadResText(kTextOpen), LoadResText(kTextClose)});
+      oc->SetOptions({LoadResText(kTextOoeOpening), LoadResText(kTextOoeClosing)});
       oc->SetStyle(CBS_DROPDOWNLIST);
     }
     g.SetItemState(row, kLegColOpenClose,
@@ -889,8 +872,8 @@ void COcSpreadView::UpdateOpenClose(SSpread& spread) {
 }
 
 CString COcSpreadView::OpenCloseText(char effect) {
-  if (effect == 'O') return LoadResText(kTextOpen);
-  return effect == 'C' ? LoadResText(kTextClose) : CString();
+  if (effect == 'O') return LoadResText(kTextOoeOpening);
+  return effect == 'C' ? LoadResText(kTextOoeClosing) : CString();
 }
 
 void COcSpreadView::OnAccountChanged(const CString& account) {
@@ -986,7 +969,7 @@ void COcSpreadView::OnGridEndEdit(NMHDR* header, LRESULT* result) {
     } else if (edit->iColumn == kLegColRatio) {
       l.ratio = std::max(atoi(text.GetString()), 0);
     } else if (edit->iColumn == kLegColOpenClose) {
-      l.openClose = text == LoadResText(kTextClose) ? 'C' : (text.IsEmpty() ? 0 : 'O');
+      l.openClose = text == LoadResText(kTextOoeClosing) ? 'C' : (text.IsEmpty() ? 0 : 'O');
       l.openCloseFixed = l.openClose != 0;
     }
     FormatLegRow(index, leg);
@@ -1224,9 +1207,9 @@ bool COcSpreadView::BuildSpreadOrder(const SSpread& s, COrderMsg& order, CString
   double offset = 0;
   ParsePriceStr(s.price, base, offset);
   CString price = s.price;
-  if (!base.IsEmpty() && base.Find(LoadResText(kTextBidWord)) >= 0) {
+  if (!base.IsEmpty() && base.Find(LoadResText(kTextBidPlus)) >= 0) {
     price = DoubleToString(offset + prices.bid, false);
-  } else if (!base.IsEmpty() && base.Find(LoadResText(kTextAskWord)) >= 0) {
+  } else if (!base.IsEmpty() && base.Find(LoadResText(kTextAskPlus)) >= 0) {
     price = DoubleToString(offset + prices.ask, false);
   }
   global.OrderChecker.ApplyOrderTypeText(&order, price, s.orderType, OrvAtof(s.auxPrice.Str()),
@@ -1281,7 +1264,7 @@ void COcSpreadView::SendSpreadOrder(int index) {
   if (index < 0 || index >= GetSpreadCount() || !HasGlobal() || !m_frame) return;
   CGlobal& global = TheGlobal();
   SSpread& s = m_entries[static_cast<std::size_t>(index)]->spread;
-  const CString caption = LoadResText(kTextCaption);
+  const CString caption = LoadResText(kTextChainTitle);
   if (!LegsMatchType(s, Quotes())) {
     const int answer = XMessageBox(GetSafeHwnd(), "The legs do not match the spread type selected.\n\nWould you like to change the spread type to CUSTOM and continue order?", caption,
                                    MB_YESNO | MB_ICONWARNING, nullptr);
@@ -1293,10 +1276,10 @@ void COcSpreadView::SendSpreadOrder(int index) {
   }
   if (s.legs.empty()) return;
   auto& accounts = global.Cache.GetAccounts();
-  if (s.account.IsEmpty()) return static_cast<void>(Warn(LoadResText(kTextChooseAccount)));
+  if (s.account.IsEmpty()) return static_cast<void>(Warn(LoadResText(kTextNoAccountEx)));
   if (accounts.find(s.account) == accounts.end())
     return static_cast<void>(Warn(LoadResText(kTextUnknownAccount)));
-  if (s.destination.IsEmpty()) return static_cast<void>(Warn(LoadResText(kTextChooseDest)));
+  if (s.destination.IsEmpty()) return static_cast<void>(Warn(LoadResText(kTextNoDest)));
   if (s.tif.IsEmpty()) return static_cast<void>(Warn(LoadResText(kTextChooseTif)));
   if (s.name.IsEmpty()) return static_cast<void>(Warn("Spread order is missing name."));
   const std::uint32_t rights = global.StationCfg.Features3;

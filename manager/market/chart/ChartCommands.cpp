@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/FrameHub.h"
@@ -35,7 +36,6 @@ constexpr UINT kTextChartWord = 3024;
 constexpr UINT kTextChartFilter = 9139;
 constexpr UINT kTextPictureFilter = 9140;
 constexpr UINT kTextPictureFailed = 9143;
-constexpr UINT kTextChartCaptionWord = 9120;
 constexpr UINT kTextChartFileKept = 9148;
 constexpr UINT kObjectMenu = 388;
 constexpr UINT kTabMenu = 9190;
@@ -604,8 +604,7 @@ int CChartView::LoadChartFileTelling(const CString& path, bool keepCopy) {
     text.Format("%s %s: %s", LoadResText(9144).GetString(), local.c_str(), problem.GetString());
   }
   ReportFileProblem(text.Str());
-  XMessageBox(GetSafeHwnd(), text, LoadResText(kTextChartCaptionWord), MB_OK | MB_ICONWARNING,
-              nullptr);
+  XMessageBox(GetSafeHwnd(), text, LoadResText(kTextChartCaption), MB_OK | MB_ICONWARNING, nullptr);
   return loaded;
 }
 
@@ -624,7 +623,7 @@ void CChartView::OnSavePicture() {
                      LoadResText(kTextPictureFilter).GetString(), m_frame);
   if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty()) return;
   if (!m_chart.SavePicture(dialog.GetPathName())) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextPictureFailed), LoadResText(kTextChartCaptionWord),
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextPictureFailed), LoadResText(kTextChartCaption),
                 MB_OK | MB_ICONWARNING, nullptr);
   }
 }

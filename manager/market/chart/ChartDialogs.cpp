@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/market/chart/ChartDates.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr UINT kTextChartDialogCaption = 9120;
 constexpr UINT kTextEnterSymbol = 9121;
 constexpr UINT kTextSelectIndicator = 9123;
 constexpr UINT kTextAddIndicator = 9124;
@@ -21,7 +21,6 @@ constexpr UINT kTextInvalidRange = 9125;
 constexpr UINT kTextChartSettings = 9126;
 constexpr UINT kTextDataCaption = 9130;
 constexpr UINT kTextDataColumns[] = {9131, 9132, 9133, 9134, 9135, 9136};
-constexpr UINT kTextDefaultColour = 2600;
 constexpr COLORREF kChartDefaultColours[6] = {RGB(12, 12, 12), RGB(12, 12, 12),  RGB(230, 230, 230),
                                               RGB(45, 45, 45), RGB(64, 255, 64), RGB(255, 72, 72)};
 constexpr const char* kDataSuffixes[] = {".high", ".low", ".open", ".close"};
@@ -59,8 +58,7 @@ void CEditChartDlg::OnOK() {
   CString text;
   GetDlgItemText(kSymbol, text);
   text.Trim();
-  if (text.IsEmpty())
-    return RefuseInDialog(*this, kTextEnterSymbol, kTextChartDialogCaption, kSymbol);
+  if (text.IsEmpty()) return RefuseInDialog(*this, kTextEnterSymbol, kTextChartCaption, kSymbol);
   // Pasted or dropped text keeps its case; symbols are upper case.
   text.MakeUpper();
   m_symbol = text;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/FrameHub.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr UINT kTextChartCaption = 9120;
 constexpr UINT kTextMinuteSuffix = 9112;
 constexpr UINT kTextHourSuffix = 9113;
 constexpr UINT kTextChartSuffix = 9114;

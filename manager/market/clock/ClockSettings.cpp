@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -15,10 +17,6 @@
 
 namespace {
 
-constexpr UINT kTextClockDefaultColour = 2600;
-constexpr UINT kTextClockBold = 2601;
-constexpr UINT kTextClockItalic = 2602;
-constexpr UINT kTextClockFontFormat = 2603;
 constexpr LONG kClockBoldWeight = 700;
 
 }  // namespace
@@ -108,9 +106,9 @@ CClockSettingsDlg::CClockSettingsDlg(const SClockSettings& settings, const LOGFO
     : CDialog(kTemplate, parent), m_settings(settings), m_font(font) {}
 
 CString CClockSettingsDlg::FontText(const CString& face, int points, bool bold, bool italic) {
-  CString text = FormatResText(kTextClockFontFormat, face.GetString(), points);
-  if (bold) text += LoadResText(kTextClockBold);
-  if (italic) text += LoadResText(kTextClockItalic);
+  CString text = FormatResText(kTextFontFormat, face.GetString(), points);
+  if (bold) text += LoadResText(kTextBold);
+  if (italic) text += LoadResText(kTextItalic);
   return text;
 }
 
@@ -120,7 +118,7 @@ BOOL CClockSettingsDlg::OnInitDialog() {
   CheckDlgButton(kShowSeconds, m_settings.showSeconds ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kHours24, m_settings.hours24 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kServerTime, m_settings.serverTime ? BST_CHECKED : BST_UNCHECKED);
-  const CString defaultText = LoadResText(kTextClockDefaultColour);
+  const CString defaultText = LoadResText(kTextDefaultColour);
   m_back.SubclassDlgItem(kBackButton, this);
   m_back.SetColor(m_settings.back);
   m_back.SetDefaultColor(kDefaultBack);

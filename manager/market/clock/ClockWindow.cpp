@@ -1,6 +1,7 @@
 #include "manager/market/clock/ClockWindow.h"
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/FrameHub.h"
@@ -16,9 +17,7 @@ namespace {
 constexpr int kClockWidth = 400;
 constexpr int kClockHeight = 200;
 constexpr UINT kClockControlId = 0xFFFF;
-constexpr UINT kTextClockCommands = 2613;
-constexpr UINT kTextClockView = 2614;
-constexpr SClickMenuPopup kClockMenuPopups[] = {{0, kTextClockCommands}, {1, kTextClockView}};
+constexpr SClickMenuPopup kClockMenuPopups[] = {{0, kTextCommandsMenu}, {1, kTextViewMenu}};
 
 LOGFONT StationListFont() {
   LOGFONT font{};

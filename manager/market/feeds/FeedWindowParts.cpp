@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/clock/ClockSettings.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr UINT kTextFeedLinkRefused = 9007;
-constexpr UINT kTextFeedCaption = 9008;
 constexpr UINT kFeedRefreshPeriods[] = {60000, 300000, 600000, 1800000, 3600000};
 constexpr int kFeedFillerWidth = 70;
 // A hidden column shown again comes back this wide, not at its former width.

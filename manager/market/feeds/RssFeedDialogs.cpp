@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "guilib/TextIds.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/feeds/RssFeedWindow.h"
 #include "platform/res/ResourceModule.h"
@@ -15,19 +16,13 @@
 
 namespace {
 
-constexpr UINT kTextRssTitleHeadingInList = 9003;
 constexpr UINT kTextRssLinkHeading = 9005;
-constexpr UINT kTextRssFeedCaption = 9008;
-constexpr UINT kTextRssDeleteChannelQuestion = 9009;
-constexpr UINT kTextRssDeleteChannelTitle = 9010;
 constexpr UINT kTextRssFeedKnown = 9011;
 constexpr UINT kTextRssFeedUnreadable = 9012;
 constexpr UINT kTextRssAddressMissing = 9013;
 constexpr UINT kTextRssAddCaption = 9014;
-constexpr UINT kTextRssCacheLimitRange = 9016;
 constexpr UINT kTextRssSettingsCaption = 9017;
 constexpr UINT kTextRssRefreshChoices[] = {9018, 9019, 9020, 9021, 9022};
-constexpr UINT kTextRssAutomatic = 2600;
 constexpr int kRssCacheLimitMost = 14;
 // The automatic colours of the six buttons, in button order.
 constexpr COLORREF kRssAutomaticColours[] = {RGB(24, 24, 24),    RGB(230, 230, 230),
@@ -89,7 +84,7 @@ BOOL CRssFeedManageDlg::OnInitDialog() {
     list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     CRect client;
     list->GetClientRect(&client);
-    list->InsertColumn(0, LoadResText(kTextRssTitleHeadingInList), LVCFMT_LEFT, client.Width() / 3);
+    list->InsertColumn(0, LoadResText(kTextRssTitleHeading), LVCFMT_LEFT, client.Width() / 3);
     list->InsertColumn(1, LoadResText(kTextRssLinkHeading), LVCFMT_LEFT,
                        client.Width() - client.Width() / 3);
   }
@@ -153,7 +148,7 @@ void CRssFeedManageDlg::OnAdd() {
   if (!frameAlive.IsAlive() || !alive.IsAlive()) return;
   CRssChannelMap& channels = m_frame.Channels();
   if (channels.contains(add.address)) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextRssFeedKnown), LoadResText(kTextRssFeedCaption),
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextRssFeedKnown), LoadResText(kTextFeedCaption),
                 MB_OK | MB_ICONINFORMATION, nullptr);
     return;
   }
@@ -163,7 +158,7 @@ void CRssFeedManageDlg::OnAdd() {
   if (!channel) {
     XMessageBox(GetSafeHwnd(),
                 LoadResText(kTextRssFeedUnreadable) + "\n" + add.address + "\n(" + problem + ")",
-                LoadResText(kTextRssFeedCaption), MB_OK | MB_ICONWARNING, nullptr);
+                LoadResText(kTextFeedCaption), MB_OK | MB_ICONWARNING, nullptr);
   } else {
     const CString key = channel->link;
     channels[key] = std::move(channel);
@@ -186,7 +181,7 @@ void CRssFeedManageDlg::OnDelete() {
   if (!channel) return;
   const CWndGuard frameAlive(&m_frame);
   const CWndGuard alive(this);
-  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextRssDeleteChannelQuestion),
+  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextRssDeleteChannel),
                   LoadResText(kTextRssDeleteChannelTitle), MB_YESNO | MB_ICONQUESTION,
                   nullptr) != IDYES ||
       !frameAlive.IsAlive() || !alive.IsAlive()) {
@@ -220,7 +215,7 @@ BOOL CRssSettingsDlg::OnInitDialog() {
     m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
     m_buttons[i].SetColor(*colours[i]);
     m_buttons[i].SetDefaultColor(kRssAutomaticColours[i]);
-    m_buttons[i].SetDefaultText(LoadResText(kTextRssAutomatic));
+    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
   }
   m_columns.SubclassDlgItem(kColumnList, this);
   for (std::size_t i = 0; i < settings.columns.size(); ++i) {
@@ -252,7 +247,7 @@ void CRssSettingsDlg::OnOK() {
   BOOL number = FALSE;
   const int limit = static_cast<int>(GetDlgItemInt(kCacheEdit, &number, TRUE));
   if (!number || limit < 0 || limit > kRssCacheLimitMost) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextRssCacheLimitRange),
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextNewsServiceLimit),
                 LoadResText(kTextRssSettingsCaption), MB_OK | MB_ICONWARNING, nullptr);
     if (CWnd* edit = GetDlgItem(kCacheEdit)) edit->SetFocus();
     return;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/feeds/FeedXml.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int kRssWidth = 650;
 constexpr int kRssHeight = 400;
 constexpr int kRssPaneMinimum = 20;
-constexpr UINT kTextRssStoreDamaged = 9015;
 
 }  // namespace
 

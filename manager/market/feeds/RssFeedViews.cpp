@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/feeds/RssFeedWindow.h"
@@ -21,13 +22,10 @@ constexpr UINT kTextAllChannels = 9000;
 constexpr UINT kTextFailed = 9041;
 constexpr UINT kTextNotFetched = 9043;
 constexpr UINT kTextRssOpenArticle = 9006;
-constexpr UINT kTextRssDeleteChannel = 9009;
-constexpr UINT kTextRssDeleteChannelCaption = 9010;
 constexpr UINT kTextRssFeedsMenu = 9039;
 constexpr UINT kTextRssItemsMenu = 9040;
-constexpr UINT kTextRssViewMenu = 2614;
 constexpr SClickMenuPopup kRssHeaderMenu[] = {
-    {0, kTextRssFeedsMenu}, {1, kTextRssItemsMenu}, {2, kTextRssViewMenu}};
+    {0, kTextRssFeedsMenu}, {1, kTextRssItemsMenu}, {2, kTextViewMenu}};
 
 // "&", "<", ">" and quotes as entities: a feed's text shows as written.
 CString EscapeFeedHtml(const CString& text) {
@@ -333,7 +331,7 @@ void CRssFeedTreeView::DeleteSelectedChannel() {
   CRssFeedFrame* frame = Frame();
   if (!channel || channel->IsAllChannels() || !frame) return;
   if (XMessageBox(GetSafeHwnd(), LoadResText(kTextRssDeleteChannel),
-                  LoadResText(kTextRssDeleteChannelCaption), MB_YESNO | MB_ICONQUESTION,
+                  LoadResText(kTextRssDeleteChannelTitle), MB_YESNO | MB_ICONQUESTION,
                   nullptr) != IDYES) {
     return;
   }

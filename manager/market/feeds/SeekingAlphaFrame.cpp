@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/MarketFrameParts.h"
@@ -28,7 +29,6 @@ constexpr UINT kTextNewsServiceAll = 9033;
 constexpr UINT kTextNewsServiceClear = 9034;
 constexpr UINT kTextNewsServiceClearCaption = 9035;
 constexpr UINT kTextNewsServiceSymbolsCaption = 9037;
-constexpr UINT kTextNewsServiceStoreDamaged = 9015;
 constexpr UINT kTextNewsServiceNotFetched = 9042;
 
 }  // namespace
@@ -194,8 +194,7 @@ void CSeekingAlphaFrame::TakeStore(SFeedStoreLoad& load) {
   }
   RefreshAll();
   if (load.incomplete) {
-    XMessageBox(GetSafeHwnd(),
-                LoadResText(kTextNewsServiceStoreDamaged) + "\n" + load.keptAs.c_str(), "",
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextRssStoreDamaged) + "\n" + load.keptAs.c_str(), "",
                 MB_OK | MB_ICONWARNING, nullptr);
   }
 }

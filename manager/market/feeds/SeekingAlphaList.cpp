@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/feeds/SeekingAlphaWindow.h"
@@ -17,9 +18,7 @@
 namespace {
 
 constexpr UINT kTextNewsServiceRefreshChoices[] = {9018, 9019, 9020, 9021, 9022};
-constexpr UINT kTextNewsServiceLimit = 9016;
 constexpr UINT kTextNewsServiceSettingsCaption = 9038;
-constexpr UINT kTextNewsServiceAutomatic = 2600;
 constexpr SClickMenuPopup kNewsServiceHeaderMenu[] = {{0, 2613}, {1, 2614}};
 
 using Item = CRssFeedItem;
@@ -224,10 +223,10 @@ BOOL CSeekingAlphaSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_background.SubclassDlgItem(kBackground, this);
   m_background.SetDefaultColor(RGB(24, 24, 24));
-  m_background.SetDefaultText(LoadResText(kTextNewsServiceAutomatic));
+  m_background.SetDefaultText(LoadResText(kTextDefaultColour));
   m_text.SubclassDlgItem(kText, this);
   m_text.SetDefaultColor(RGB(230, 230, 230));
-  m_text.SetDefaultText(LoadResText(kTextNewsServiceAutomatic));
+  m_text.SetDefaultText(LoadResText(kTextDefaultColour));
   m_columns.SubclassDlgItem(kColumnList, this);
   for (const auto& column : NewsServiceColumns().Columns()) {
     m_columns.AddString(column.title.Text());

@@ -1,12 +1,12 @@
 #include "manager/market/fundamental/FunDataSettingsDlg.h"
 
 #include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/GdiObjects.h"
 
 namespace {
-constexpr UINT kTextFunDataDefaultColour = 2600;
 // What the Defaults button gives, by button: values, grid, labels, gains, losses, background.
 constexpr COLORREF kFunDataDefaultColours[] = {RGB(230, 230, 230), RGB(45, 45, 45),
                                                RGB(180, 180, 180), RGB(64, 255, 64),
@@ -32,7 +32,7 @@ BOOL CFunDataSettingsDlg::OnInitDialog() {
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
     m_buttons[i].SubclassDlgItem(kButtons[i], this);
     m_buttons[i].SetDefaultColor(kFunDataDefaultColours[i]);
-    m_buttons[i].SetDefaultText(LoadResText(kTextFunDataDefaultColour));
+    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
     m_buttons[i].SetColor(*colours[i]);
   }
   CheckDlgButton(kGridLines, m_settings.look.gridLines ? BST_CHECKED : BST_UNCHECKED);

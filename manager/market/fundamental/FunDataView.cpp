@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/FrameHub.h"
@@ -24,9 +25,7 @@
 
 namespace {
 
-constexpr UINT kTextFunCommands = 2613;
-constexpr UINT kTextFunView = 2614;
-constexpr SClickMenuPopup kFunMenuPopups[] = {{0, kTextFunCommands}, {1, kTextFunView}};
+constexpr SClickMenuPopup kFunMenuPopups[] = {{0, kTextCommandsMenu}, {1, kTextViewMenu}};
 // The lead column before the table's and the filler after them.
 constexpr int kFunLeadWidth = 0;
 constexpr int kFunFillerWidth = 70;

@@ -5,22 +5,16 @@
 #include <string>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/ExchAlertInfo.h"
 #include "platform/base/Numbers.h"
 
 namespace {
 
-constexpr UINT kTextImbTimeTitle = 2679;
-constexpr UINT kTextImbSymbolTitle = 2619;
-constexpr UINT kTextImbExchangeTitle = 6204;
 constexpr UINT kTextImbCurrentTitle = 7457;
 constexpr UINT kTextImbRegulatoryTitle = 8450;
-constexpr UINT kTextImbFirstPriceTitle = 7445;
-constexpr UINT kTextImbSecondPriceTitle = 7443;
-constexpr UINT kTextImbQuantityTitle = 7444;
 // The title of the filter's questions and warnings: the window's name.
-constexpr UINT kTextImbFilterCaption = 7455;
 constexpr int kImbMaxFilterValueLine = 511;
 
 using ImbColumn = SColumn<SImbRow, SImbContext>;
@@ -149,7 +143,7 @@ bool ImbQuantityFilter(const SImbRow& row, const SImbContext&, SColumnFilterCell
 
 constexpr ImbColumn kImbColumnRows[] = {
     {kImbTimeColumn,
-     kTextImbTimeTitle,
+     kTextTime,
      ColumnAlign::kLeft,
      70,
      {.text = &ImbTimeCell,
@@ -165,7 +159,7 @@ constexpr ImbColumn kImbColumnRows[] = {
      {.text = &ImbSymbolCell, .compare = &ImbSymbolOrder, .filter = &ImbSymbolFilter},
      CFilterItem::kText},
     {kImbExchangeColumn,
-     kTextImbExchangeTitle,
+     kTextMdxMarketTitle,
      ColumnAlign::kLeft,
      50,
      {.text = &ImbExchangeCell, .compare = &ImbExchangeOrder, .filter = &ImbExchangeFilter},
@@ -205,7 +199,7 @@ constexpr ImbColumn kImbColumnRows[] = {
       .filter = &ImbSecondPriceFilter},
      CFilterItem::kNumber},
     {kImbQuantityColumn,
-     kTextImbQuantityTitle,
+     kTextMdxCountTitle,
      ColumnAlign::kRight,
      70,
      {.text = &ImbQuantityCell, .compare = &ImbQuantityOrder, .filter = &ImbQuantityFilter},
@@ -328,8 +322,7 @@ CString ImbTotalText(std::int64_t total) { return ImbGrouped(total); }
 
 // --- Filter --------------------------------------------------------------------------------------
 
-CImbMonFilter::CImbMonFilter()
-    : CFilterFileSet({kTextImbFilterCaption, kImbMaxFilterValueLine, true}) {}
+CImbMonFilter::CImbMonFilter() : CFilterFileSet({kTextImbAppTitle, kImbMaxFilterValueLine, true}) {}
 
 int CImbMonFilter::KindOfColumn(int id) { return ImbColumns().FilterKind(id); }
 

@@ -2,15 +2,13 @@
 
 #include <cstdlib>
 
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
 
-constexpr UINT kTextImbDefaultColour = 2600;
-constexpr UINT kTextImbMinQtyRefused = 2893;
-constexpr UINT kTextImbNoAction = 6259;
 constexpr UINT kTextImbSettingsCaption = 8451;
 // The double-click actions in the order of their numbers.
 constexpr UINT kImbActionTexts[] = {2681, 6253, 6254, 6490, 6491, 6492, 6493, 7388, 6494};
@@ -39,7 +37,7 @@ BOOL CImbMonSettingsDlg::OnInitDialog() {
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
     m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
     m_buttons[i].SetDefaultColor(kImbDefaultColours[i]);
-    m_buttons[i].SetDefaultText(LoadResText(kTextImbDefaultColour));
+    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
     m_buttons[i].SetColor(*colours[i]);
   }
   m_columnList.Attach(static_cast<int>(kColumnList), this);
@@ -60,16 +58,16 @@ void CImbMonSettingsDlg::OnOK() {
   typed.Trim();
   const long minQty = std::strtol(typed.GetString(), nullptr, 10);
   if (minQty <= 0 || minQty > 0x7FFFFFFF) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextImbMinQtyRefused),
-                LoadResText(kTextImbSettingsCaption), MB_OK | MB_ICONWARNING, nullptr);
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextNoQuantity), LoadResText(kTextImbSettingsCaption),
+                MB_OK | MB_ICONWARNING, nullptr);
     if (CWnd* field = GetDlgItem(kMinQty)) field->SetFocus();
     return;
   }
   const auto* actions = static_cast<const CComboBox*>(GetDlgItem(kDoubleClick));
   const int action = actions ? actions->GetCurSel() : -1;
   if (action < 0) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextImbNoAction), LoadResText(kTextImbSettingsCaption),
-                MB_OK | MB_ICONWARNING, nullptr);
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextChooseDoubleClick),
+                LoadResText(kTextImbSettingsCaption), MB_OK | MB_ICONWARNING, nullptr);
     if (CWnd* combo = GetDlgItem(kDoubleClick)) combo->SetFocus();
     return;
   }

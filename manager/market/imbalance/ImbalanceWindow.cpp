@@ -5,6 +5,7 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/ExchAlertInfo.h"
 #include "manager/core/frame/FrameShared.h"
@@ -45,7 +46,6 @@ constexpr int kImbMailPaneWidth = 15;
 constexpr int kImbCellInset = 4;
 // The bars are drawn against a maximum that fits the status bar's numbers.
 constexpr int kImbBarSteps = 10000;
-constexpr UINT kTextImbAppTitle = 7455;
 // The window keys the monitor runs itself (the numbers the hot-key file stores).
 constexpr int kImbLinkSymbolKey = 27;
 constexpr int kImbToOrderWindowKey = 30;

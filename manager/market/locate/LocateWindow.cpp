@@ -7,6 +7,7 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/services/CodeTexts.h"
@@ -30,12 +31,8 @@
 
 namespace {
 
-constexpr UINT kTextLocateTitle = 633;
-constexpr UINT kTextLocateRows = 3889;
 constexpr UINT kTextLocateExecuted = 5077;
-constexpr UINT kTextLocateEntryCaption = 2862;
 constexpr UINT kTextLocateNoSymbol = 8853;
-constexpr UINT kTextNotConnected = 6907;
 constexpr UINT kTextLocateCancelQuestion = 8850;
 constexpr UINT kTextLocateCancelCaption = 8851;
 constexpr UINT kTextLocateNothingSelected = 8852;
@@ -292,7 +289,7 @@ int CLocateFrame::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CLocateFrame::OnFrameReady() {
-  CString title = LoadResText(kTextLocateTitle);
+  CString title = LoadResText(kTextLocate);
   title.Remove('&');
   if (HasGlobal() && !TheGlobal().CmdLine.Pid.IsEmpty()) {
     title += " - " + TheGlobal().CmdLine.Pid;
@@ -378,7 +375,7 @@ void CLocateFrame::SetWindowTitle(const CString& text) {
 void CLocateFrame::ShowCounts() {
   if (!m_statusBar) return;
   CString rows;
-  rows.Format(LoadResText(kTextLocateRows).GetString(),
+  rows.Format(LoadResText(kTextOrderCount).GetString(),
               FormatQty(m_rows.Size(), true, false).GetString());
   CString executed;
   executed.Format(LoadResText(kTextLocateExecuted).GetString(),
@@ -421,7 +418,7 @@ void CLocateFrame::SendLocate() {
   CGlobal& global = TheGlobal();
   CDataSocket* main = global.GetMainConnection();
   if (!main) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextNotConnected), LoadResText(kTextLocateEntryCaption),
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextNotConnected), LoadResText(kTextDomeCaption),
                 MB_OK | MB_ICONWARNING, nullptr);
     return;
   }
@@ -435,7 +432,7 @@ void CLocateFrame::SendLocate() {
   if (refusal) {
     // The symbol's own wording: the shared text asks for a symbol to add.
     const UINT text = refusal->textId == 2664 ? kTextLocateNoSymbol : refusal->textId;
-    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextLocateEntryCaption),
+    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextDomeCaption),
                 MB_OK | MB_ICONWARNING, nullptr);
     if (CWnd* control = m_bar.GetDlgItem(refusal->controlId)) control->SetFocus();
     return;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
@@ -12,12 +13,8 @@
 
 namespace {
 
-constexpr UINT kTextMdxDefaultColour = 2600;
-constexpr UINT kTextMdxFileNotOpened = 2935;
 constexpr UINT kTextMdxWindowName = 361;
 constexpr UINT kTextMdxSymbolListCaption = 4912;
-constexpr UINT kTextMdxFileExtension = 6201;
-constexpr UINT kTextMdxFileName = 6202;
 constexpr UINT kTextMdxFileFilter = 6203;
 
 }  // namespace
@@ -44,7 +41,7 @@ BOOL CMdxSettingsDlg::OnInitDialog() {
   for (const auto& [button, idAndColour] : buttons) {
     button->SubclassDlgItem(idAndColour.first, this);
     button->SetDefaultColor(idAndColour.second);
-    button->SetDefaultText(LoadResText(kTextMdxDefaultColour));
+    button->SetDefaultText(LoadResText(kTextDefaultColour));
   }
   ShowColours(m_settings.look);
   m_columnList.Attach(static_cast<int>(kColumnList), this);
@@ -106,13 +103,13 @@ CMdxSymbolListDlg::CMdxSymbolListDlg(std::function<bool(const CString&)> isSprea
       m_isSpread(std::move(isSpread)) {}
 
 void CMdxSymbolListDlg::WarnFile(const CString& path) {
-  XMessageBox(GetSafeHwnd(), FormatResText(kTextMdxFileNotOpened, path),
+  XMessageBox(GetSafeHwnd(), FormatResText(kTextFileNotOpened, path),
               LoadResText(kTextMdxWindowName), MB_OK | MB_ICONWARNING, nullptr);
 }
 
 void CMdxSymbolListDlg::OnImport() {
-  const CString extension = LoadResText(kTextMdxFileExtension);
-  const CString name = LoadResText(kTextMdxFileName);
+  const CString extension = LoadResText(kTextSaveAsExtension);
+  const CString name = LoadResText(kTextSaveAsName);
   const CString filter = LoadResText(kTextMdxFileFilter);
   CFileDialog dialog(TRUE, extension.GetString(), name.GetString(),
                      OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
@@ -125,8 +122,8 @@ void CMdxSymbolListDlg::OnImport() {
 }
 
 void CMdxSymbolListDlg::OnExport() {
-  const CString extension = LoadResText(kTextMdxFileExtension);
-  const CString name = LoadResText(kTextMdxFileName);
+  const CString extension = LoadResText(kTextSaveAsExtension);
+  const CString name = LoadResText(kTextSaveAsName);
   const CString filter = LoadResText(kTextMdxFileFilter);
   CFileDialog dialog(FALSE, extension.GetString(), name.GetString(),
                      OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR, filter.GetString(),

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/MdxListMsgs.h"
@@ -31,16 +32,7 @@ constexpr UINT kTextMdxTradeTime = 6180;
 constexpr UINT kTextMdxSecurityPrice = 6186;
 
 // Column captions.
-constexpr UINT kTextMdxTimeTitle = 2679;
 constexpr UINT kTextMdxKindTitle = 4541;
-constexpr UINT kTextMdxSymbolTitle = 2619;
-constexpr UINT kTextMdxDescriptionTitle = 2640;
-constexpr UINT kTextMdxSideTitle = 2723;
-constexpr UINT kTextMdxQtyTitle = 2724;
-constexpr UINT kTextMdxMarketTitle = 6204;
-constexpr UINT kTextMdxFirstPriceTitle = 7445;
-constexpr UINT kTextMdxSecondPriceTitle = 7443;
-constexpr UINT kTextMdxCountTitle = 7444;
 
 struct SMdxCodeText {
   const char* code;
@@ -262,7 +254,7 @@ using MdxColumn = SColumn<CMdxRow, SMdxContext>;
 
 constexpr MdxColumn kMdxColumns[] = {
     {kMdxTimeColumn,
-     kTextMdxTimeTitle,
+     kTextTime,
      ColumnAlign::kLeft,
      60,
      {MdxTimeCell, MdxColumnOrder<kMdxTimeColumn>}},
@@ -272,22 +264,22 @@ constexpr MdxColumn kMdxColumns[] = {
      50,
      {MdxKindCell, MdxColumnOrder<kMdxKindColumn>}},
     {kMdxSymbolColumn,
-     kTextMdxSymbolTitle,
+     kTextImbSymbolTitle,
      ColumnAlign::kLeft,
      60,
      {MdxSymbolCell, MdxColumnOrder<kMdxSymbolColumn>}},
     {kMdxDescriptionColumn,
-     kTextMdxDescriptionTitle,
+     kTextMessageTitle,
      ColumnAlign::kLeft,
      450,
      {MdxDescriptionCell, MdxColumnOrder<kMdxDescriptionColumn>}},
     {kMdxSideColumn,
-     kTextMdxSideTitle,
+     kTextSide,
      ColumnAlign::kLeft,
      0,
      {MdxSideCell, MdxColumnOrder<kMdxSideColumn>}},
     {kMdxQtyColumn,
-     kTextMdxQtyTitle,
+     kTextQuantity,
      ColumnAlign::kRight,
      0,
      {MdxQtyCell, MdxColumnOrder<kMdxQtyColumn>}},
@@ -297,12 +289,12 @@ constexpr MdxColumn kMdxColumns[] = {
      0,
      {MdxMarketCell, MdxColumnOrder<kMdxMarketColumn>}},
     {kMdxFirstPriceColumn,
-     kTextMdxFirstPriceTitle,
+     kTextImbFirstPriceTitle,
      ColumnAlign::kRight,
      0,
      {MdxFirstPriceCell, MdxColumnOrder<kMdxFirstPriceColumn>}},
     {kMdxSecondPriceColumn,
-     kTextMdxSecondPriceTitle,
+     kTextImbSecondPriceTitle,
      ColumnAlign::kRight,
      0,
      {MdxSecondPriceCell, MdxColumnOrder<kMdxSecondPriceColumn>}},

@@ -1,6 +1,7 @@
 #include "manager/market/news/NewsSettingsDlg.h"
 
 #include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr UINT kTextNewsAutomaticColour = 2600;
 constexpr UINT kTextNewsServiceListed = 7836;
 constexpr UINT kTextNewsServicesCaption = 7837;
 constexpr UINT kTextNewsClearServices = 7838;
@@ -36,7 +36,7 @@ BOOL CNewsSettingsDlg::OnInitDialog() {
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
     m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
     m_buttons[i].SetDefaultColor(kNewsAutomaticColours[i]);
-    m_buttons[i].SetDefaultText(LoadResText(kTextNewsAutomaticColour));
+    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
     m_buttons[i].SetColor(m_settings.colours[i]);
   }
   m_columnList.Attach(static_cast<int>(kColumnList), this);

@@ -6,6 +6,7 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/news/NewsWindow.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr UINT kTextNewsTimeTitle = 6227;
 constexpr UINT kTextNewsHeadlineTitle = 7824;
 constexpr UINT kTextNewsSymbolsTitle = 7825;
 constexpr UINT kTextNewsServiceTitle = 7826;
@@ -56,7 +56,7 @@ CString NewsSeqCell(const SNewsRow& row, const SNewsListContext&) { return row.s
 
 constexpr NewsColumn kNewsColumns[] = {
     {CNewsHeadlineView::kTimeColumn,
-     kTextNewsTimeTitle,
+     kTextDatedTimeTitle,
      ColumnAlign::kLeft,
      120,
      {.text = &NewsTimeCell}},

@@ -1,5 +1,6 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "manager/market/scanner/ScannerWindow.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
@@ -8,8 +9,6 @@
 
 namespace {
 
-constexpr UINT kTextScannerAutomatic = 2600;
-constexpr UINT kTextScannerNoAction = 6259;
 constexpr UINT kTextScannerBackground = 8751;
 constexpr UINT kTextScannerText = 8752;
 constexpr UINT kTextScannerCaption = 8753;
@@ -67,7 +66,7 @@ BOOL CScannerSettingsDlg::OnInitDialog() {
     m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
     m_buttons[i].SetColor(*colours[i]);
     m_buttons[i].SetDefaultColor(kScannerAutomaticColours[i]);
-    m_buttons[i].SetDefaultText(LoadResText(kTextScannerAutomatic));
+    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
   }
   if (auto* actions = static_cast<CComboBox*>(GetDlgItem(kActionCombo))) {
     actions->ResetContent();
@@ -87,8 +86,8 @@ void CScannerSettingsDlg::OnOK() {
   const auto* actions = static_cast<const CComboBox*>(GetDlgItem(kActionCombo));
   const int action = actions ? actions->GetCurSel() : -1;
   if (action < 0) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextScannerNoAction), LoadResText(kTextScannerCaption),
-                MB_OK | MB_ICONWARNING, nullptr);
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextChooseDoubleClick),
+                LoadResText(kTextScannerCaption), MB_OK | MB_ICONWARNING, nullptr);
     GetDlgItem(kActionCombo)->SetFocus();
     return;
   }

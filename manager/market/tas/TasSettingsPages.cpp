@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
@@ -11,9 +12,7 @@
 
 namespace {
 
-constexpr UINT kTextTasDefaultColour = 2600;
 constexpr UINT kTextTasThresholdMissing = 7834;
-constexpr UINT kTextTasSettingsCaption = 7835;
 constexpr UINT kTasHeaderTexts[kTasColumnCount] = {2619, 2679, 2781, 2843, 7540, 7541, 7333,
                                                    7334, 2609, 7542, 7543, 7544, 7545};
 
@@ -108,7 +107,7 @@ BOOL CTasGeneralPage::OnKillActive() {
   // A size filter without a size would drop nothing, or everything.
   if (sizeFilter && size < 1) {
     XMessageBox(GetSafeHwnd(), LoadResText(kTextTasThresholdMissing),
-                LoadResText(kTextTasSettingsCaption), MB_OK | MB_ICONWARNING, nullptr);
+                LoadResText(kTextTasSheetCaption), MB_OK | MB_ICONWARNING, nullptr);
     if (CWnd* edit = GetDlgItem(kSizeThreshold)) edit->SetFocus();
     return FALSE;
   }
@@ -196,7 +195,7 @@ BOOL CTasColourPage::OnInitDialog() {
   const STasColours defaults = TasColourPageDefaults();
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
     m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
-    m_buttons[i].SetDefaultText(LoadResText(kTextTasDefaultColour));
+    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
     m_buttons[i].SetDefaultColor(defaults.colour[i]);
   }
   Show();

@@ -9,6 +9,7 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/frame/FrameHub.h"
@@ -46,7 +47,6 @@ constexpr UINT kTextTasTooManySymbols = 7831;
 constexpr UINT kTextTasClearSymbols = 7832;
 constexpr UINT kTextTasClearCaption = 7833;
 constexpr UINT kTextTasListCut = 7830;
-constexpr UINT kTextTasSheetCaption = 7835;
 constexpr int kTasColumnWidth = 60;
 // A column the trader ticks on the settings sheet comes in this wide.
 constexpr int kTasChosenColumnWidth = 70;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/quotes/SwRow.h"
@@ -14,9 +15,6 @@ constexpr int kTopTenDefaultWidth = 60;
 // Prices at five decimals and volumes in the millions fit without an ellipsis.
 constexpr int kTopTenPriceWidth = 76;
 constexpr int kTopTenVolumeWidth = 72;
-constexpr UINT kTextTopTenBuy = 2709;
-constexpr UINT kTextTopTenSell = 2710;
-constexpr UINT kTextTopTenShort = 2711;
 constexpr int kTopTenColBid = 4;
 constexpr int kTopTenColAsk = 5;
 
@@ -277,10 +275,10 @@ TopTenStatusClick ClickTopTenStatus(CSwRow& row, int offset) {
 UINT TopTenDoubleClickSide(int column, const STopTenSideRules& rules) {
   // Top-ten rows hold no position: the selling side is a short sale.
   if (rules.colDblClk && column == kTopTenColBid) {
-    return rules.takeJoin ? kTextTopTenShort : kTextTopTenBuy;
+    return rules.takeJoin ? kTextShortSide : kTextBuy;
   }
   if (rules.colDblClk && column == kTopTenColAsk) {
-    return rules.takeJoin ? kTextTopTenBuy : kTextTopTenShort;
+    return rules.takeJoin ? kTextBuy : kTextShortSide;
   }
-  return rules.flatBuys ? kTextTopTenBuy : kTextTopTenShort;
+  return rules.flatBuys ? kTextBuy : kTextShortSide;
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "manager/quotes/SwPages.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
@@ -16,24 +17,18 @@
 
 namespace {
 
-constexpr UINT kTextTtDefaultColour = 2600;
-constexpr UINT kTextTtNone = 2681;
-constexpr UINT kTextTtProgramPrecision = 3485;
 constexpr UINT kTextTtCaption = 6088;
-constexpr UINT kTextTtNoLimit = 6256;
-constexpr UINT kTextTtNoDuration = 6258;
-constexpr UINT kTextTtNoDoubleClick = 6259;
 constexpr const char* kTtPrecisions[] = {"2", "3", "4", "5", "6"};
 // Highlight type 1-3 by combo place.
-constexpr UINT kTtTypeTexts[] = {kTextTtNone, 6010, 6011};
+constexpr UINT kTtTypeTexts[] = {kTextNoneWord, 6010, 6011};
 // Colour styles 3, 2, 1 by combo place.
 constexpr UINT kTtStyleTexts[] = {6251, 3502, 6250};
 constexpr UINT kTtBasedOnTexts[] = {6032, 3524, 6012};
 constexpr int kTtBasedOnValues[] = {2, 3, 22};
 constexpr UINT kTtFiniteTexts[] = {6252, 6213};
 // Actions 0-9 by combo place; the last one only where orders by position are offered.
-constexpr UINT kTtDoubleClickTexts[] = {kTextTtNone, 6253, 6254, 6490, 6491,
-                                        6492,        6493, 7388, 6494, 6495};
+constexpr UINT kTtDoubleClickTexts[] = {kTextNoneWord, 6253, 6254, 6490, 6491,
+                                        6492,          6493, 7388, 6494, 6495};
 constexpr int kTtOrderByColumn = 9;
 // The themes in the combo's order; 10 is the trader's own colours.
 constexpr int kTtThemes[] = {0, 100, 7, 9, 1, 2, 6, 5, 8, 4, 3, 10};
@@ -109,14 +104,14 @@ BOOL CTtSettingsDlg::OnInitDialog() {
   fill(kDoubleClick, kTtDoubleClickTexts, std::size(kTtDoubleClickTexts) - (m_listOrders ? 0 : 1));
   if (auto* precision = static_cast<CComboBox*>(GetDlgItem(kPrecision))) {
     for (const char* p : kTtPrecisions) precision->AddString(p);
-    precision->AddString(LoadResText(kTextTtProgramPrecision));
+    precision->AddString(LoadResText(kTextProgramPrecision));
   }
   if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kDurationSpin))) {
     spin->SetRange32(0, kTtMostSeconds);
   }
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
     m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
-    m_buttons[i].SetDefaultText(LoadResText(kTextTtDefaultColour));
+    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
   }
   m_columnList.Attach(kColumnList, this);
   m_columnList.ShowChoices(m_titles, m_values.shown);
@@ -256,17 +251,17 @@ void CTtSettingsDlg::OnOK() {
   const int duration = OrvAtoi(text.Str());
   if (type != 1) {
     if (finite < 0) {
-      Refuse(kTextTtNoLimit, kFinite);
+      Refuse(kTextNoFinite, kFinite);
       return;
     }
     if (finite == 1 && duration < 1) {
-      Refuse(kTextTtNoDuration, kDuration);
+      Refuse(kTextNoDuration, kDuration);
       return;
     }
   }
   const int action = ComboIndex(kDoubleClick);
   if (action < 0) {
-    Refuse(kTextTtNoDoubleClick, kDoubleClick);
+    Refuse(kTextChooseDoubleClick, kDoubleClick);
     return;
   }
   STopTenSettings& s = m_values.settings;

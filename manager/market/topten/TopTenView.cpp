@@ -4,6 +4,7 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/FrameHub.h"
@@ -39,10 +40,7 @@ constexpr int kTopTenShownWidth = 70;
 constexpr int kTopTenCellInset = 6;
 constexpr int kTopTenNarrowest = 13;
 constexpr int kTopTenHighLowMarks = 5;
-constexpr UINT kTextTopTenCommands = 2613;
-constexpr UINT kTextTopTenView = 2614;
-constexpr UINT kTextTopTenFlatBuys = 2821;
-constexpr SClickMenuPopup kTopTenMenuPopups[] = {{0, kTextTopTenCommands}, {1, kTextTopTenView}};
+constexpr SClickMenuPopup kTopTenMenuPopups[] = {{0, kTextCommandsMenu}, {1, kTextViewMenu}};
 
 UINT TopTenAlign(int column) {
   if (column == 0 || column == 12 || column == 14 || column == 15 || column == 26) return DT_LEFT;
@@ -726,7 +724,7 @@ void CTopTenView::OnLButtonDblClk(UINT flags, CPoint point) {
       GetListCtrl().SubItemHitTest(&hit);
       const auto& vur = TheGlobal().Settings.VurGeneral;
       const STopTenSideRules rules{m_settings.colDblClk, vur.TakeJoin,
-                                   vur.FlatPrice == LoadResText(kTextTopTenFlatBuys)};
+                                   vur.FlatPrice == LoadResText(kTextFlatPrice)};
       OrderSelected(TopTenDoubleClickSide(hit.iSubItem, rules));
       return;
     }

@@ -7,6 +7,7 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -43,15 +44,8 @@ namespace {
 constexpr const char* kTsSectionFormat = "TradeSummary-%d";
 constexpr const char* kTsFirstSection = "TradeSummary-1";
 constexpr UINT kTextTsTitle = 382;
-constexpr UINT kTextTsBuy = 3752;
-constexpr UINT kTextTsSell = 3753;
 constexpr UINT kTextTsShort = 3754;
 constexpr UINT kTextTsTotal = 3755;
-constexpr UINT kTextTsExportProgress = 3747;
-constexpr UINT kTextTsExportDone = 3748;
-constexpr UINT kTextTsExportFailed = 3749;
-constexpr UINT kTextTsExportFilter = 7484;
-constexpr UINT kTextTsExportExtension = 7485;
 constexpr UINT kTextTsExportProposed = 8650;
 constexpr int kTsFillerWidth = 70;
 constexpr int kTsCellInset = 4;
@@ -614,10 +608,10 @@ void CTradeSumFrame::OnExport() {
   if (!m_view) return;
   CString path = m_view->ExportFile();
   if (!m_look.sameExpFile || path.IsEmpty()) {
-    CFileDialog save(FALSE, LoadResText(kTextTsExportExtension),
+    CFileDialog save(FALSE, LoadResText(kTextExportExtension),
                      path.IsEmpty() ? LoadResText(kTextTsExportProposed) : path,
                      OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
-                     LoadResText(kTextTsExportFilter), this);
+                     LoadResText(kTextExportFilter), this);
     CWndGuard guard(this);
     if (save.DoModal() != IDOK || !guard.IsAlive()) return;
     path = save.GetPathName();
@@ -637,7 +631,7 @@ bool CTradeSumFrame::ExportToFile(const CString& path) {
     if (shown) {
       progress.SetCancellable(false);
       progress.SetRange(0, kTsProgressRange, kTsProgressRange / (items + 4));
-      progress.SetText(LoadResText(kTextTsExportProgress).GetString());
+      progress.SetText(LoadResText(kTextExportProgress).GetString());
       progress.Show();
     }
     for (int item = 0; item < items; ++item) {
@@ -650,7 +644,7 @@ bool CTradeSumFrame::ExportToFile(const CString& path) {
     }
   }
   const bool written = ReplaceFileContents(path.GetString(), TradeSumExportBytes(rows, totals));
-  XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextTsExportDone : kTextTsExportFailed),
+  XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextExportDone : kTextTsExportFailed),
               LoadResText(kTextTsTitle), MB_OK | (written ? MB_ICONINFORMATION : MB_ICONWARNING),
               nullptr);
   return written;
@@ -906,7 +900,7 @@ void CTradeSumView::OnInitialUpdate() {
   CTradeSumModel::SSessionTexts texts{
       global.GetServerDate(),
       global.GetSettlementDate(),
-      {LoadResText(kTextTsBuy), LoadResText(kTextTsSell), LoadResText(kTextTsShort)}};
+      {LoadResText(kTextOpenerBuys), LoadResText(kTextTsSell), LoadResText(kTextTsShort)}};
   m_model = std::make_unique<CTradeSumModel>(global.Cache, std::move(hooks), std::move(texts),
                                              global.Settings.SecRate);
   m_frame->ApplyLoadedFont();
@@ -1110,7 +1104,7 @@ void CTradeSumTotalView::OnInitialUpdate() {
                                                                        m_frame->Context());
   UseColumns(m_columns.get());
   LoadLayout(m_frame->GetSection(), "TotalCols", "TotalWidths");
-  const UINT labels[] = {kTextTsBuy, kTextTsSell, kTextTsShort, kTextTsTotal};
+  const UINT labels[] = {kTextOpenerBuys, kTextTsSell, kTextTsShort, kTextTsTotal};
   CListCtrl& list = GetListCtrl();
   for (std::size_t i = 0; i < m_rows.size(); ++i) {
     m_rows[i].label = LoadResText(labels[i]);

@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 #include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
 
-constexpr UINT kTextTsAutomaticColour = 2600;
 // What each colour button offers as its default, and what Defaults sets, in the buttons' order.
 constexpr std::array<COLORREF, STsLook::kColourCount> kTsAutomaticColours = {
     RGB(24, 24, 24),  RGB(12, 12, 12),   RGB(12, 12, 12),    RGB(88, 184, 254),
@@ -36,7 +36,7 @@ BOOL CTsSettingsDlg::OnInitDialog() {
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
     m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
     m_buttons[i].SetDefaultColor(kTsAutomaticColours[i]);
-    m_buttons[i].SetDefaultText(LoadResText(kTextTsAutomaticColour));
+    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
     m_buttons[i].SetColor(m_choice.look.colours[i]);
   }
   std::array<CString, kTsColumnCount> rowTitles;

@@ -5,6 +5,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/GridCtrl.h"
+#include "guilib/TextIds.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/aoe/AoeFrame.h"
 #include "manager/trading/aoe/AoeOrderView.h"
@@ -21,7 +22,6 @@ using namespace AoeCol;
 namespace ids = AoeValueIds;
 
 constexpr UINT kTextAoeCreateCaption = 9242;
-constexpr UINT kTextAoeNoSide = 2892;
 constexpr UINT kTextAoeNoSymbol = 9210;
 constexpr UINT kTextAoeNoTotal = 9243;
 constexpr UINT kTextAoeNoTemplate = 4806;
@@ -30,10 +30,7 @@ constexpr UINT kTextAoeSettingsCaption = 9245;
 constexpr UINT kTextAoeParameterCaption = 9246;
 constexpr UINT kTextAoeImportCaption = 9252;
 constexpr UINT kTextAoeListFilter = 9256;
-constexpr UINT kTextAoeTemplateFilter = 9257;
-constexpr UINT kTextAoeTemplateExtension = 9258;
 constexpr UINT kTextAoeListExtension = 9259;
-constexpr UINT kTextAoeNoDestination = 4625;
 constexpr UINT kAoeSideTexts[] = {AoeText::kBuy, AoeText::kSell, AoeText::kShortSell,
                                   AoeText::kCover};
 
@@ -623,8 +620,8 @@ void CAoeDestDlg::OnOK() {
     m_chosen.push_back(text);
   }
   if (m_chosen.empty()) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextAoeNoDestination),
-                LoadResText(kTextAoeSettingsCaption), MB_ICONEXCLAMATION | MB_OK, nullptr);
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextNoListDests), LoadResText(kTextAoeSettingsCaption),
+                MB_ICONEXCLAMATION | MB_OK, nullptr);
     m_list.SetFocus();
     return;
   }

@@ -6,6 +6,7 @@
 #include "guilib/CodeTables.h"
 #include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/services/CodeTexts.h"
@@ -35,15 +36,9 @@ namespace {
 
 using namespace AoeCol;
 
-constexpr UINT kTextAoeNothingTicked = 9227;
-constexpr UINT kTextAoeReplaceQuestion = 9228;
-constexpr UINT kTextAoeReplaceCaption = 9229;
-constexpr UINT kTextAoeNotReplaced = 9230;
-constexpr UINT kTextAoeFailedCaption = 9231;
 constexpr UINT kTextAoeCancelQuestion = 9232;
 constexpr UINT kTextAoeCancelCaption = 9233;
 constexpr UINT kTextAoeNotCancelled = 9234;
-constexpr UINT kTextAoeOneNotReplaced = 9239;
 // The headers of the order's progress.
 constexpr UINT kTextAoeStatus = 2722;
 constexpr UINT kTextAoeLeaves = 2725;
@@ -513,10 +508,10 @@ int CAoeOrderView::RunOnCheckedRows(UINT question, UINT caption, UINT defaultBut
 }
 
 void CAoeOrderView::OnReplaceChecked() {
-  const int failures = RunOnCheckedRows(kTextAoeReplaceQuestion, kTextAoeReplaceCaption, 0,
+  const int failures = RunOnCheckedRows(kTextAoeSendQuestion, kTextAoeSendCaption, 0,
                                         &CAoeOrderView::ReplaceRowOrder);
   if (failures > 0) {
-    XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeNotReplaced, failures, m_errorText),
+    XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeNotSent, failures, m_errorText),
                 LoadResText(kTextAoeFailedCaption), MB_ICONEXCLAMATION | MB_OK, nullptr);
   }
 }
@@ -544,7 +539,7 @@ void CAoeOrderView::OnEditAndReplace() {
   ApplyRowBanding();
   UpdateTotals();
   if (!sent) {
-    XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeOneNotReplaced, m_errorText),
+    XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeOneNotSent, m_errorText),
                 LoadResText(kTextAoeFailedCaption), MB_ICONEXCLAMATION | MB_OK, nullptr);
   }
 }

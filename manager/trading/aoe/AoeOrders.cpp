@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "guilib/TextIds.h"
 #include "manager/trading/aoe/AoeRules.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/CheckedFormat.h"
@@ -31,9 +32,7 @@ constexpr int kAoeMaxSmallPrints = 99;
 constexpr EAoeVenue kAoeVolumeVenue = EAoeVenue::Bravo;
 constexpr EAoeStrategy kAoeVolumeStrategy = EAoeStrategy::Volume;
 // What the dialogs say of a value out of its range.
-constexpr UINT kTextAoeNegativeDisplay = 3538;
 constexpr UINT kTextAoeNoPrice = 4808;
-constexpr UINT kTextAoeNoAccount = 3964;
 constexpr UINT kTextAoeNoQuantity = 4453;
 constexpr UINT kTextAoeDurationRange = 9247;
 constexpr UINT kTextAoeTargetRange = 9248;
@@ -279,7 +278,7 @@ SAoeValueRefusal CheckMinMax(const CString& minPct, const CString& maxPct, bool 
 
 SAoeValueRefusal AoeCheckDefaults(const SAoeRowDefaults& values, bool relative) {
   using namespace AoeCol;
-  if (IntValue(values.display) < 0) return {kTextAoeNegativeDisplay, Display};
+  if (IntValue(values.display) < 0) return {kTextNegativeShow, Display};
   const int slice = IntValue(values.pctPerSlice);
   if (relative && slice < 0) return {kTextAoeNegativeSlice, PctPerSlice};
   if (!relative && Outside(slice, 0, kAoeMaxPctLimit)) return {kTextAoeSliceRange, PctPerSlice};
@@ -296,7 +295,7 @@ SAoeValueRefusal AoeCheckParameters(const std::array<CString, 58>& texts,
   if (open[Price] && price.Trim().IsEmpty()) return {kTextAoeNoPrice, Price};
   if (open[Acct] && texts[Acct].IsEmpty()) return {kTextAoeNoAccount, Acct};
   if (open[Qty] && IntValue(texts[Qty]) < 1) return {kTextAoeNoQuantity, Qty};
-  if (open[Display] && IntValue(texts[Display]) < 0) return {kTextAoeNegativeDisplay, Display};
+  if (open[Display] && IntValue(texts[Display]) < 0) return {kTextNegativeShow, Display};
   const SAoeValueRefusal volumes =
       CheckVolumes(texts[Duration], texts[TargetPctVolume], open[Duration], open[TargetPctVolume]);
   if (volumes.text != 0) return volumes;

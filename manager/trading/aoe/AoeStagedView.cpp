@@ -6,6 +6,7 @@
 #include "guilib/CodeTables.h"
 #include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
+#include "guilib/TextIds.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/Formatting.h"
@@ -33,23 +34,13 @@ namespace {
 
 using namespace AoeCol;
 
-constexpr UINT kTextAoeNothingChecked = 9227;
-constexpr UINT kTextAoeSendQuestion = 9228;
-constexpr UINT kTextAoeSendCaption = 9229;
-constexpr UINT kTextAoeNotSent = 9230;
-constexpr UINT kTextAoeNotSentCaption = 9231;
 constexpr UINT kTextAoeBadListLine = 9236;
 constexpr UINT kTextAoeDeleteAll = 9237;
 constexpr UINT kTextAoeListUnreadable = 9238;
-constexpr UINT kTextAoeOneNotSent = 9239;
 constexpr UINT kTextAoeFewerRows = 9240;
 constexpr UINT kTextAoeNoTilde = 9241;
 constexpr UINT kTextAoeRowTooLong = 9270;
 constexpr UINT kTextAoeRowsNotKept = 9271;
-constexpr UINT kTextAoeFileNotWritten = 4749;
-constexpr UINT kTextAoeErrorCaption = 2923;
-constexpr UINT kTextAoeSaveTemplateFilter = 9257;
-constexpr UINT kTextAoeSaveTemplateExtension = 9258;
 
 // The staged grid's default widths: a column of width 0 is hidden.
 constexpr int kAoeStagedWidths[][2] = {{Check, 24}, {Side, 60},     {Sym, 60},   {Qty, 60},
@@ -493,7 +484,7 @@ bool CAoeStagedView::SaveStagedFile(const CString& path, int total) {
   CString error;
   if (!WriteUtf16TextFile(path.GetString(), AoeStagedFileLines(GetCurrentDateText(), rows),
                           &error)) {
-    XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeFileNotWritten, path), caption,
+    XMessageBox(GetSafeHwnd(), FormatResText(kTextNoWrite, path), caption,
                 MB_ICONEXCLAMATION | MB_OK, nullptr);
     return false;
   }
@@ -557,7 +548,7 @@ int CAoeStagedView::CountCheckedRows() const {
 void CAoeStagedView::ReportNotSent(int failures) {
   if (failures == 0) return;
   XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeNotSent, failures, m_errorText),
-              LoadResText(kTextAoeNotSentCaption), MB_ICONEXCLAMATION | MB_OK, nullptr);
+              LoadResText(kTextAoeFailedCaption), MB_ICONEXCLAMATION | MB_OK, nullptr);
 }
 
 void CAoeStagedView::OnReleaseChecked() {
@@ -567,7 +558,7 @@ void CAoeStagedView::OnReleaseChecked() {
   const int count = CountCheckedRows();
   const CString title = HasGlobal() ? TheGlobal().GetAppTitle() : CString();
   if (count == 0) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextAoeNothingChecked), title,
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextAoeNothingTicked), title,
                 MB_ICONEXCLAMATION | MB_OK, nullptr);
     return;
   }
@@ -604,7 +595,7 @@ void CAoeStagedView::OnReleaseFocused() {
     DeleteRowAndRecord(row);
   } else if (sent == ESend::kRefused) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeOneNotSent, m_errorText),
-                LoadResText(kTextAoeNotSentCaption), MB_ICONEXCLAMATION | MB_OK, nullptr);
+                LoadResText(kTextAoeFailedCaption), MB_ICONEXCLAMATION | MB_OK, nullptr);
   }
   if (!guard.IsAlive()) return;
   ApplyRowBanding();
@@ -721,7 +712,7 @@ void CAoeStagedView::ImportOrderList(bool useTemplate) {
   CString error;
   if (!ReadUtf16TextFile(m_importFile.GetString(), lines, &error)) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeListUnreadable, m_importFile),
-                LoadResText(kTextAoeErrorCaption), MB_ICONSTOP | MB_OK, nullptr);
+                LoadResText(kTextErrorCaption), MB_ICONSTOP | MB_OK, nullptr);
     return;
   }
   if (m_grid) m_grid->EndEditing();
@@ -737,7 +728,7 @@ void CAoeStagedView::ImportOrderList(bool useTemplate) {
     if (!AoeParseOrderLine(text, m_longLines, line)) {
       // The rows before the bad line stay; nothing is sorted, totalled or subscribed.
       XMessageBox(GetSafeHwnd(), FormatResText(kTextAoeBadListLine, number),
-                  LoadResText(kTextAoeErrorCaption), MB_ICONSTOP | MB_OK, nullptr);
+                  LoadResText(kTextErrorCaption), MB_ICONSTOP | MB_OK, nullptr);
       return;
     }
     line.side = AoeImportSideText(line.side);
@@ -766,9 +757,9 @@ void CAoeStagedView::ImportOrderList(bool useTemplate) {
 
 void CAoeStagedView::OnSaveTemplate() {
   if (!m_grid || m_grid->GetRowCount() < 1) return;
-  CFileDialog dialog(FALSE, LoadResText(kTextAoeSaveTemplateExtension), m_templatePath,
+  CFileDialog dialog(FALSE, LoadResText(kTextAoeTemplateExtension), m_templatePath,
                      OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY,
-                     LoadResText(kTextAoeSaveTemplateFilter), this);
+                     LoadResText(kTextAoeTemplateFilter), this);
   if (dialog.DoModal() != IDOK) return;
   int sum = 0;
   for (int row = 1; row < m_grid->GetRowCount(); ++row) sum += StagedInt(Cell(row, Qty));

@@ -1,5 +1,6 @@
 #include "manager/trading/carded/CardedListDlg.h"
 
+#include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
 #include "manager/maint/NumpadDlg.h"
@@ -23,7 +24,6 @@ constexpr UINT kTextCardedClearCaption = 7805;
 constexpr UINT kTextCardedListFilter = 7806;
 constexpr UINT kTextCardedListExtension = 7807;
 constexpr UINT kTextCardedListFileName = 7808;
-constexpr UINT kTextCardedCannotWrite = 2935;
 constexpr UINT kTextCardedWriteCaption = 7809;
 }  // namespace
 
@@ -146,7 +146,7 @@ void CCteListDlg::OnExport() {
 
 bool CCteListDlg::WriteTo(const CString& path) {
   if (carded::WriteListFile(path, Entries())) return true;
-  XMessageBox(GetSafeHwnd(), FormatResText(kTextCardedCannotWrite, path),
+  XMessageBox(GetSafeHwnd(), FormatResText(kTextFileNotOpened, path),
               LoadResText(kTextCardedWriteCaption), MB_ICONWARNING, nullptr);
   return false;
 }

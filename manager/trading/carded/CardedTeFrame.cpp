@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
@@ -17,7 +18,6 @@
 
 namespace {
 constexpr char kCardedTemplateSection[] = "CardedTe-0";
-constexpr UINT kTextCardedTitle = 3038;
 constexpr UINT kTextCardedRefused = 4905;
 constexpr UINT kTextCardedRefusedCaption = 4880;
 constexpr int kCardedWarningImage = 199;

@@ -2,6 +2,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/GuiHelpers.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
@@ -25,10 +26,8 @@
 
 namespace {
 
-constexpr UINT kTextCardedCaption = 3038;
 constexpr UINT kTextCardedBought = 3791;
 constexpr UINT kTextCardedSold = 3792;
-constexpr UINT kTextCardedBookingDest = 3233;
 constexpr UINT kTextCardedSent = 4910;
 constexpr UINT kTextCardedConfirm = 4911;
 constexpr UINT kTextCardedNotSent = 7454;
@@ -346,7 +345,7 @@ void CCardedTeView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
 // --- Booking -------------------------------------------------------------------------------------
 
 bool CCardedTeView::Warn(UINT textId, UINT focusId) {
-  XMessageBox(GetSafeHwnd(), LoadResText(textId), LoadResText(kTextCardedCaption), MB_ICONWARNING,
+  XMessageBox(GetSafeHwnd(), LoadResText(textId), LoadResText(kTextCardedTitle), MB_ICONWARNING,
               nullptr);
   if (CWnd* field = GetDlgItem(focusId)) field->SetFocus();
   return false;
@@ -370,7 +369,7 @@ bool CCardedTeView::SendTrade() {
   if (fault.text != 0) return Warn(fault.text, kFocusOf[static_cast<int>(fault.field)]);
   CWndGuard guard(this);
   if (global.Settings.Misc.TradeMaintCfrm &&
-      (XMessageBox(GetSafeHwnd(), LoadResText(kTextCardedConfirm), LoadResText(kTextCardedCaption),
+      (XMessageBox(GetSafeHwnd(), LoadResText(kTextCardedConfirm), LoadResText(kTextCardedTitle),
                    MB_YESNO | MB_ICONQUESTION, nullptr) != IDYES ||
        !guard.IsAlive())) {
     return false;
@@ -382,7 +381,7 @@ bool CCardedTeView::SendTrade() {
   CString symbol = entry.symbol;
   symbol.Trim();
   const char instrument = global.GetInstrumentType(symbol, request.Instrument);
-  const CString dest = global.ValidateDestName(LoadResText(kTextCardedBookingDest), instrument);
+  const CString dest = global.ValidateDestName(LoadResText(kTextCardedDest), instrument);
   carded::BuildTradeRequest(entry, OrvGuiTradeSideStringToCode(entry.side),
                             GetCurrentDateTimeText(), dest, request);
   global.StampFromMainConnection(request);

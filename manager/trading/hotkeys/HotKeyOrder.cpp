@@ -4,6 +4,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/checks/OrderChecker.h"
@@ -38,12 +39,8 @@ constexpr UINT kTextOpenSecondPrice = 6343;
 constexpr UINT kTextOpenDisplay = 6344;
 constexpr UINT kTextOpenCurrency = 7337;
 // A book destination leaves the default account nothing to go by.
-constexpr UINT kTextBookNeedsAccount = 3544;
-constexpr UINT kTextBookMarker = 3543;
 constexpr UINT kTextRepeatQuestion = 2899;
 constexpr UINT kTextRepeatCaption = 2900;
-constexpr UINT kTextCovered = 4604;
-constexpr UINT kTextNoName = 2886;
 // The texts of order types 1 to 5; 6 to 9 are pegs.
 constexpr UINT kTypeTextsOfSentOrders[] = {0, 2823, 2824, 2712, 2713, 2714};
 
@@ -73,7 +70,7 @@ bool IsClosingAction(int action) {
 
 // A code no text names ("???", or the text for none).
 bool IsUnnamedCode(const CString& word) {
-  return word == "???" || word == LoadResText(kTextNoName);
+  return word == "???" || word == LoadResText(kTextUnknownCode);
 }
 
 bool IsBlankText(const CString& text) { return TrimmedRowText(text).IsEmpty(); }
@@ -90,7 +87,7 @@ class CHotKeyOrderFill {
         m_order(order),
         m_current(CHotKeyTable::MarkerCurrent()),
         m_default(CHotKeyTable::MarkerDefault()),
-        m_bookMarker(LoadResText(kTextBookMarker)),
+        m_bookMarker(LoadResText(kTextFromBook)),
         m_destFromBook(hotkeys::SourceOf(row.Destination, input.book) == hotkeys::RowSource::Book),
         m_priceFromBook(hotkeys::SourceOf(row.PriceBase, input.book) == hotkeys::RowSource::Book) {}
 
@@ -315,7 +312,7 @@ RowSource SourceOf(const CString& text, BookMarker book) {
   const CString trimmed = TrimmedRowText(text);
   if (trimmed == CHotKeyTable::MarkerCurrent()) return RowSource::Current;
   if (trimmed == CHotKeyTable::MarkerDefault()) return RowSource::Default;
-  if (book == BookMarker::FromBook && trimmed == LoadResText(kTextBookMarker)) {
+  if (book == BookMarker::FromBook && trimmed == LoadResText(kTextFromBook)) {
     return RowSource::Book;
   }
   return RowSource::Own;

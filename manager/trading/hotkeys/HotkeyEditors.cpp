@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/hotkeys/HotkeysPage.h"
@@ -29,11 +30,8 @@ constexpr UINT kTextLabelTaken = 4459;
 constexpr UINT kTextNoKey = 4643;
 constexpr UINT kTextSwipePrice = 7711;
 constexpr UINT kTextUpperWithList = 4455;
-constexpr UINT kTextListNeedsAccount = 3544;
 constexpr UINT kTextRepeatRange = 4456;
 constexpr UINT kTextChooseCancelOrder = 4529;
-constexpr UINT kTextSwipePriceWord = 2817;
-constexpr UINT kTextListDest = 3543;
 constexpr UINT kTextNoQtyActions[] = {3230, 6103};
 constexpr const char* kCloseQuarter = "Close Quarter";
 constexpr const char* kHotkeyEditorsQuarterPos = "Quarter Pos";
@@ -44,7 +42,6 @@ constexpr int kFirstStationRepeatBit = 0x2000000;
 constexpr unsigned kOptionPriceWords = 0x8;  // the station's option word
 constexpr unsigned kBracketedRoutes = 0x1;   // the second permission word
 constexpr UINT kPegTypeTexts[] = {2600, 6538, 6539, 6540, 6541};
-constexpr UINT kTextPeg = 2880;
 
 CString Res(UINT id) { return LoadResText(id); }
 
@@ -350,9 +347,9 @@ void CAddEditHotkeyDlg::FillPriceBoxes(const CString& current, const CString& by
   if (m_price.GetSafeHwnd()) {
     CPriceCombo& prices = m_price.GetCombo();
     prices.Fill(false, true);
-    prices.InsertString(std::min(3, prices.GetCount()), Res(kTextListDest));
+    prices.InsertString(std::min(3, prices.GetCount()), Res(kTextFromBook));
     prices.InsertString(0, byDefault);
-    if (features & 0x20000) prices.AddString(Res(kTextSwipePriceWord));
+    if (features & 0x20000) prices.AddString(Res(kTextSweepOnlyPrice));
     if (station && (station->Options & kOptionPriceWords)) {
       prices.AddString(Res(3065));
       prices.AddString(Res(3064));
@@ -377,7 +374,7 @@ void CAddEditHotkeyDlg::FillRoutes(const CString& current, const CString& byDefa
   FillCombo(this, kAccount, accounts);
   WidenToLongestEntry(m_account);
 
-  std::vector<CString> destinations = {CString(), byDefault, current, Res(kTextListDest)};
+  std::vector<CString> destinations = {CString(), byDefault, current, Res(kTextFromBook)};
   if (HasGlobal()) {
     for (const auto& record : TheGlobal().GetDestInfoList()) {
       const CString& dest = record->Dest;
@@ -567,7 +564,7 @@ void CAddEditHotkeyDlg::OnOK() {
 
   const CString destination = Text(kDestination);
   const CString price = Text(kPrice);
-  if (price == Res(kTextSwipePriceWord) && destination != kSwipe) {
+  if (price == Res(kTextSweepOnlyPrice) && destination != kSwipe) {
     Warn(kTextSwipePrice, kCaptionEditor, kPrice);
     return;
   }
@@ -576,13 +573,13 @@ void CAddEditHotkeyDlg::OnOK() {
   ParsePriceStr(price, priceBase, priceOffset);
   CString upper = Text(kUpperCode);
   const CString account = Text(kAccount);
-  if (destination == Res(kTextListDest)) {
+  if (destination == Res(kTextFromBook)) {
     if (!upper.IsEmpty()) {
       Warn(kTextUpperWithList, kCaptionEditor, kUpperCode);
       return;
     }
     if (account == CHotKeyTable::MarkerDefault()) {
-      Warn(kTextListNeedsAccount, kCaptionEditor, kUpperCode);
+      Warn(kTextBookNeedsAccount, kCaptionEditor, kUpperCode);
       return;
     }
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
@@ -40,7 +41,6 @@ constexpr UINT kCaptionDeleteAll = 4550;
 constexpr UINT kCaptionFile = 4551;
 constexpr UINT kTextNoMode = 4552;
 constexpr UINT kTextNoOverride = 4553;
-constexpr UINT kTextFileNotOpened = 2935;
 constexpr UINT kTextTooManyKeys = 7708;
 constexpr const char* kQuarterPos = "Quarter Pos";
 constexpr int kAlt = 4;

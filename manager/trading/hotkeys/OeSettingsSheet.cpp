@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr UINT kTextCommitFailed = 7710;
-constexpr UINT kTextSettingsCaption = 3427;
-constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kOeSettingsSheetCaptionFile = 4551;
 constexpr UINT kTextListsNotSaved = 7717;
 constexpr UINT kTextChooseSubcategory = 3429;
@@ -156,8 +155,7 @@ void WarnOfFile(CWnd* parent, const CString& text) {
 
 COeSettingsSheet::COeSettingsSheet(CGlobal& global, CWnd* parent,
                                    const std::vector<CPropertyPage*>& ownerPages)
-    : CTreePropSheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()),
-                     parent),
+    : CTreePropSheet(FormatResText(kTextSettings, LoadResText(kTextAppTitle).GetString()), parent),
       m_generalPage(global.IsRestrictedStation(), global.CmdLine.Multi, global.CmdLine.ListOE),
       m_orderDefaultsPage(global.GetStationType() == 'L',
                           (global.StationCfg.Features & kSyntheticStopsRight) != 0,

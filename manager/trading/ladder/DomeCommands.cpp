@@ -9,6 +9,7 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/ColumnLayout.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/FlattenParams.h"
@@ -27,8 +28,8 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
-#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr UINT kTextFlattenCaption = 9400;
 constexpr UINT kTextFlattenQuestion = 9401;
-constexpr UINT kTextMarketWord = 2879;
 // Closes every position of the symbol.
 constexpr int kCloseAllPositions = 19;
 // The editor's bar of the ladder is one column: no rows to choose.

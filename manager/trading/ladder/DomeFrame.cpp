@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
@@ -46,7 +47,6 @@ constexpr int kDomePaneMail = 1;
 constexpr UINT kTextDomeTitle = 3034;
 constexpr UINT kTextNotFutures = 9410;
 // The side text of an opener that buys.
-constexpr UINT kTextOpenerBuys = 3752;
 constexpr COLORREF kDomeNoteColour = RGB(196, 98, 0);
 constexpr int kDomeDefaultWidth = 366;
 constexpr int kDomeDefaultHeight = 540;

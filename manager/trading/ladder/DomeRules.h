@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "guilib/TextIds.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -16,21 +17,21 @@ class COrderUpdateItem;
 namespace dome {
 
 // Texts of the checks, in the order they run.
-constexpr UINT kTextNoQuantity = 2893;
+constexpr UINT kTextNoQuantity = ::kTextNoQuantity;
 constexpr UINT kTextNoSymbol = 4667;
-constexpr UINT kTextNoAccount = 2904;
-constexpr UINT kTextUnknownAccount = 2895;
-constexpr UINT kTextNoDest = 2896;
-constexpr UINT kTextNoTif = 2905;
+constexpr UINT kTextNoAccount = ::kTextNoAccountEx;
+constexpr UINT kTextUnknownAccount = ::kTextUnknownAccount;
+constexpr UINT kTextNoDest = ::kTextNoDest;
+constexpr UINT kTextNoTif = ::kTextTifMissing;
 constexpr UINT kTextNoStopLimit = 3978;
-constexpr UINT kTextBadPrice = 2903;
+constexpr UINT kTextBadPrice = ::kTextBadPrice;
 constexpr UINT kTextBelowFilled = 3976;
 constexpr UINT kTextNothingChanged = 3979;
 // The stop, the stop-limit order types, and the plain-limit type sent as no type.
-constexpr UINT kTextStop = 2823;
-constexpr UINT kTextStopLimit = 2712;
-constexpr UINT kTextStopLimitOnQuote = 2713;
-constexpr UINT kTextLimitType = 2701;
+constexpr UINT kTextStop = ::kTextStop;
+constexpr UINT kTextStopLimit = ::kTextStopLimit;
+constexpr UINT kTextStopLimitOnQuote = ::kTextSStopLimit;
+constexpr UINT kTextLimitType = ::kTextNoType;
 
 // The control a failed check gives the focus to.
 enum class Field { None, Quantity, Symbol, Account, Dest, Tif, LimitPrice, Price };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "guilib/TextIds.h"
 #include "manager/quotes/SwPages.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
@@ -15,15 +16,9 @@
 
 namespace {
 
-constexpr UINT kTextDomeSettingsCaption = 2862;
 constexpr UINT kTextNegativeQtyButton = 9402;
 constexpr UINT kTextTradeSoundFile = 9403;
 // The default quantity box's word for none.
-constexpr UINT kTextNoDefaultQty = 4602;
-constexpr UINT kTextDefaultColour = 2600;
-constexpr UINT kTextSoundFileName = 3633;
-constexpr UINT kTextSoundFilter = 3634;
-constexpr UINT kTextSoundExtension = 3635;
 // The built-in theme has no stored table.
 constexpr int kDomeBuiltInTheme = 3;
 constexpr int kDomeSoftTheme = 4;
@@ -112,10 +107,10 @@ BOOL CDomeSettingsDlg::OnInitDialog() {
   }
   if (auto* defQty = static_cast<CComboBox*>(GetDlgItem(kDefQty))) {
     defQty->ResetContent();
-    defQty->AddString(LoadResText(kTextNoDefaultQty));
+    defQty->AddString(LoadResText(kTextNoLadderQty));
     CString text;
     text.Format("%d", m_settings.defQty);
-    defQty->SetWindowText(m_settings.defQty > 0 ? text : LoadResText(kTextNoDefaultQty));
+    defQty->SetWindowText(m_settings.defQty > 0 ? text : LoadResText(kTextNoLadderQty));
   }
   m_columnList.SubclassDlgItem(kColumns, this);
   for (const SColumn& column : m_columns) {
@@ -249,8 +244,8 @@ void CDomeSettingsDlg::OnOK() {
     BOOL ok = FALSE;
     const int qty = static_cast<int>(GetDlgItemInt(kQtyEdits[i], &ok, TRUE));
     if (!ok || qty < 0) {
-      XMessageBox(GetSafeHwnd(), LoadResText(kTextNegativeQtyButton),
-                  LoadResText(kTextDomeSettingsCaption), MB_ICONWARNING, nullptr);
+      XMessageBox(GetSafeHwnd(), LoadResText(kTextNegativeQtyButton), LoadResText(kTextDomeCaption),
+                  MB_ICONWARNING, nullptr);
       if (CWnd* edit = GetDlgItem(kQtyEdits[i])) edit->SetFocus();
       return;
     }
@@ -259,11 +254,11 @@ void CDomeSettingsDlg::OnOK() {
   CString defQty;
   GetDlgItemText(kDefQty, defQty);
   defQty.Trim();
-  read.defQty = defQty == LoadResText(kTextNoDefaultQty) ? 0 : std::max(0, std::atoi(defQty));
+  read.defQty = defQty == LoadResText(kTextNoLadderQty) ? 0 : std::max(0, std::atoi(defQty));
   read.tradeSound = IsDlgButtonChecked(kTradeSound) == BST_CHECKED;
   if (read.tradeSound && read.tradeWavFile.IsEmpty()) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextTradeSoundFile),
-                LoadResText(kTextDomeSettingsCaption), MB_ICONWARNING, nullptr);
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextTradeSoundFile), LoadResText(kTextDomeCaption),
+                MB_ICONWARNING, nullptr);
     if (CWnd* browse = GetDlgItem(kBrowse)) browse->SetFocus();
     return;
   }

@@ -9,6 +9,7 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderSides.h"
@@ -59,8 +60,6 @@ namespace {
 constexpr int kDomeColumnKinds[dome_kind::kCount] = {0, 1, 2, 3, 4, 5, 6};
 constexpr int kDomeColumnWidths[dome_kind::kCount] = {50, 40, 60, 40, 50, 40, 40};
 constexpr UINT kDomeHeaderTexts[dome_kind::kCount] = {4664, 7333, 2781, 7334, 4665, 2842, 2834};
-constexpr UINT kTextDomeCaption = 2862;
-constexpr UINT kTextDomeStopWord = 2823;
 constexpr UINT kTextDomeCancelAsk = 4668;
 constexpr UINT kTextDomeCancelCaption = 4669;
 // A ladder opened for one side's order refuses the other side.
@@ -1741,7 +1740,7 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
   // it holds: a row's price is a limit (or a stop) of its own.
   const bool fromBar = priceText.IsEmpty();
   const CString price = fromBar ? GetFieldText(kPriceId).Trim() : priceText;
-  CString type = stop ? LoadResText(kTextDomeStopWord) : CString();
+  CString type = stop ? LoadResText(kTextStop) : CString();
   double limit = 0.0;
   if (fromBar && m_settings.oeBar) {
     type = GetFieldText(kTypeId).Trim();

@@ -19,6 +19,7 @@
 #include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
+#include "guilib/TextIds.h"
 #include "guilib/ThemedButtons.h"
 #include "manager/core/frame/ViewDropTarget.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
@@ -27,7 +28,6 @@
 #include "manager/trading/ladder/DomeModel.h"
 #include "manager/trading/ladder/DomeRules.h"
 #include "manager/trading/ladder/DomeSettings.h"
-#include "platform/ui/frames/FormView.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -272,7 +272,7 @@ class CDomeView : public CFormView {
   static constexpr UINT kCmdToggleScroll = 33160;
   // Fits the depth lists' columns to their width (the lists' window menu).
   static constexpr UINT kCmdFitColumns = 7;
-  static constexpr UINT kTextFitColumns = 7;
+  static constexpr UINT kTextFitColumns = ::kTextFitColumns;
   static constexpr UINT kCmdSettings = 32935;
   // The trade menu of a ladder row (menu 354): limit, stop and market on the clicked side's
   // opposite, then the same on the clicked side.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guilib/OrderCombos.h"
+#include "guilib/TextIds.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/admin/DestInfoList.h"
 #include "manager/admin/PropDestItemEx.h"
@@ -32,18 +33,12 @@ namespace {
 
 // The times in force a ticket offers, in this order, where the trader enabled them.
 constexpr const char* kTimesInForce[] = {"DAY", "OPG", "IOC", "GTC", "GTX", "EXT", "NOW", "FOK"};
-constexpr UINT kTextStop = 2823;
-constexpr UINT kTextSyntheticStop = 2824;
-constexpr UINT kTextOnClose = 3064;
-constexpr UINT kTextTrailingStop = 2714;
 constexpr std::uint32_t kTrailingRight = 0x10000;
 constexpr std::uint32_t kSyntheticStopRight = 0x100;
 constexpr std::uint32_t kSwipeRight = 0x20000;
 // The price words of the price field's list, in this order; the region's two after them.
 constexpr UINT kPriceWords[] = {2702, 2703, 2704, 2879, 3063, 2880, 2705, 2706, 2707};
 constexpr UINT kRegionPriceWords[] = {3065, 3064};
-constexpr UINT kTextSwipePrice = 2817;
-constexpr UINT kTextNoCommission = 2861;
 // The tooltips of the bar's controls; the account and destination show their own text.
 struct SToolTip {
   UINT id;
@@ -53,12 +48,8 @@ constexpr SToolTip kToolTips[] = {
     {1317, 3554}, {1607, 3557}, {1009, 3556}, {1880, 3561}, {1691, 2730}, {1700, 3562},
     {1161, 3563}, {2298, 5720}, {1319, 3565}, {1320, 3564}, {1438, 7754}, {1550, 3566},
     {1551, 5723}, {1004, 3558}, {1206, 7755}, {1548, 3559}, {1170, 3555}};
-constexpr UINT kTextNoAccountTip = 3552;
-constexpr UINT kTextNoDestinationTip = 3560;
 // A tooltip's text buffer holds 80 characters.
 constexpr std::size_t kTipRoom = 80;
-constexpr UINT kTextWholeQuantity = 3537;
-constexpr UINT kTextGoodTilDate = 5720;
 constexpr std::uint32_t kCurrencyRight = 0x8000;
 constexpr UINT kTextShortNarrow = 7750;
 constexpr UINT kTextShortWide = 7751;
@@ -432,13 +423,13 @@ BOOL COrderEntryDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT b
     spin->SetPos32(16383);
   }
   if (auto* show = static_cast<CComboBox*>(GetDlgItem(kShowQtyId))) {
-    show->AddString(LoadResText(kTextWholeQuantity));
+    show->AddString(LoadResText(kTextHotKeyAll));
   }
   FillTimesInForce();
   FillPriceTypes();
   EnableToolTips(TRUE);
   SetText(kQuantityId, "0");
-  SetText(kShowQtyId, LoadResText(kTextWholeQuantity));
+  SetText(kShowQtyId, LoadResText(kTextHotKeyAll));
   if (m_currency.SubclassDlgItem(kCurrencyId, this)) {
     m_currency.Fill();
     m_currency.EnableWindow(HasGlobal() &&
@@ -535,7 +526,7 @@ void COrderEntryDlgBar::SetThirdRow(bool shown) {
 
 void COrderEntryDlgBar::OnTimeInForceSelected() {
   if (!m_date.GetSafeHwnd()) return;
-  if (GetText(kTifId) == LoadResText(kTextGoodTilDate)) {
+  if (GetText(kTifId) == LoadResText(kTextGtd)) {
     m_date.EnableWindow(TRUE);
     return;
   }
@@ -675,7 +666,7 @@ void COrderEntryDlgBar::StepQuantity(int direction, int position, int qtyToOpen)
 }
 
 void COrderEntryDlgBar::ApplyDestinationDisplay(const CString& dest) {
-  CString text = LoadResText(kTextWholeQuantity);
+  CString text = LoadResText(kTextHotKeyAll);
   if (HasGlobal()) {
     if (const CPropDestItemEx* record = TheGlobal().FindDestInfo(dest, 'E')) {
       if (record->DisplayQty >= 0) text.Format("%d", record->DisplayQty);
@@ -754,7 +745,7 @@ void COrderEntryDlgBar::FillTimesInForce() {
     for (const char* tif : kTimesInForce) {
       if (tifs.Find(tif)) box->AddString(tif);
     }
-    const CString dated = LoadResText(kTextGoodTilDate);
+    const CString dated = LoadResText(kTextGtd);
     if ((global.StationCfg.RegionFlags & kDatesRegion) != 0 && tifs.Find(dated)) {
       box->AddString(dated);
     }
@@ -763,7 +754,7 @@ void COrderEntryDlgBar::FillTimesInForce() {
         {kTextStop, true},
         {kTextOnClose, true},
         {kTextSyntheticStop, syntheticStops},
-        {kTextTrailingStop, (global.StationCfg.Features & kTrailingRight) != 0}};
+        {kTextTrailing, (global.StationCfg.Features & kTrailingRight) != 0}};
     for (const auto& [text, allowed] : conditions) {
       const CString word = LoadResText(text);
       if (allowed && types.Find(word)) box->AddString(word);
@@ -798,7 +789,7 @@ void COrderEntryDlgBar::FillPriceTypes() {
     for (UINT text : kRegionPriceWords) add(text);
   }
   if ((global.StationCfg.Features & kSwipeRight) != 0) {
-    combo.AddString(LoadResText(kTextSwipePrice));
+    combo.AddString(LoadResText(kTextSweepOnlyPrice));
   }
   SetPriceText(kept);
 }
@@ -819,7 +810,7 @@ void COrderEntryDlgBar::ClearTicket(bool clearPrice) {
   SetText(kQuantityId, "0");
   SetText(kBrokerId, "");
   SelectText(kCommissionId, LoadResText(kTextNoCommission));
-  SetText(kShowQtyId, LoadResText(kTextWholeQuantity));
+  SetText(kShowQtyId, LoadResText(kTextHotKeyAll));
   const bool priceDef = m_frame && m_frame->GetView() && m_frame->GetView()->Settings().priceDef;
   if (clearPrice || priceDef) SetText(kPriceId, "");
   OnTimeInForceSelected();

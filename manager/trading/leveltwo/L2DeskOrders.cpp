@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "guilib/DragAndDropInfo.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/Formatting.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr std::string_view kDeskPrefix = "_ORV~";
 constexpr std::size_t kDeskTextRoom = 51;
-constexpr UINT kTextDeskCaption = 3534;
 constexpr int kFlagDeskChild = 0x1000000;
 constexpr int kFlagDeskMarked = 0x100;
 

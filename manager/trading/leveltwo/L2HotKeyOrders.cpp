@@ -9,6 +9,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
@@ -35,17 +36,11 @@
 
 namespace {
 
-constexpr UINT kTextFromBook = 3543;
-constexpr UINT kTextBookNeedsAccount = 3544;
 constexpr UINT kTextBookNeedsAccountCaption = 3545;
 constexpr UINT kL2HotKeyOrdersWholeQuantity = 3537;
-constexpr UINT kTextMarketWord = 2879;
-constexpr UINT kTextPegWord = 2880;
 // The book's price keywords: bid and ask in percent, bid and ask plus an amount.
 constexpr UINT kTextBidPercent = 3056;
 constexpr UINT kTextAskPercent = 3057;
-constexpr UINT kTextBidPlus = 2836;
-constexpr UINT kTextAskPlus = 2837;
 // Conditions of a row (codes 1 to 5) and the time-in-force texts that are conditions.
 constexpr UINT kConditionTexts[] = {0, 2823, 2824, 2712, 2713, 2714};
 constexpr UINT kL2HotKeyOrdersStop = 2823;
@@ -611,7 +606,7 @@ void CLevelTwoView::OpenReserveOrderDialog() {
   CL2ReserveQtyDlg dialog(m_frame, global.GetServerTime());
   dialog.m_dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
   dialog.m_market = price.Find(LoadResText(kTextMarketWord)) >= 0;
-  dialog.m_pegged = price == LoadResText(kTextPegWord);
+  dialog.m_pegged = price == LoadResText(kTextPeg);
   dialog.m_trailingAllowed =
       bar->GetText(COrderEntryDlgBar::kTifId) == LoadResText(kL2HotKeyOrdersTrailingStop) &&
       (global.StationCfg.Features & kL2HotKeyOrdersTrailingRight) != 0;

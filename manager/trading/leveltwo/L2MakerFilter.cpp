@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "guilib/TextIds.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr UINT kTextBuiltIn = 2694;
 constexpr UINT kTextFilterPath = 3466;
 constexpr UINT kTextShowOnly = 3467;
 constexpr UINT kTextHide = 3468;
@@ -22,7 +22,7 @@ bool SMakerFilter::Passes(const CString& maker) const {
   return hide ? !listed : listed;
 }
 
-CString BuiltInFilterName() { return LoadResText(kTextBuiltIn); }
+CString BuiltInFilterName() { return LoadResText(kTextSelectedMakers); }
 
 bool IsSafeFilterName(const CString& name) {
   if (name.IsEmpty() || name == BuiltInFilterName()) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "guilib/TextIds.h"
 #include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
@@ -87,10 +88,6 @@ HBRUSH CL2ExQuoteBar::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
 
 namespace {
 
-constexpr UINT kTextCancel = 2721;
-constexpr UINT kTextSide = 2723;
-constexpr UINT kTextQuantity = 2724;
-constexpr UINT kTextShort = 2711;
 constexpr int kWheelNotch = 120;
 
 }  // namespace
@@ -145,7 +142,7 @@ void COpenOrdersBar::UpdateColumnWidths() {
   if (!list) return;
   CRect rect;
   list->GetWindowRect(&rect);
-  const int side = list->GetStringWidth(LoadResText(kTextShort)) + 15;
+  const int side = list->GetStringWidth(LoadResText(kTextShortSide)) + 15;
   // 25 pixels, or what the cancel heading needs in a larger font.
   list->SetColumnWidth(0, std::max(25, list->GetStringWidth(LoadResText(kTextCancel)) + 14));
   list->SetColumnWidth(1, side);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "guilib/TextIds.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/quotes/SwPages.h"
@@ -22,29 +23,15 @@
 
 namespace {
 
-constexpr UINT kTextL2DefaultColour = 2600;
-constexpr UINT kTextL2StationPrecision = 3485;
 constexpr UINT kTextL2AllSidesColoured = 8020;
-constexpr UINT kTextL2NoSideColoured = 2681;
 constexpr UINT kTextL2ChosenSideColoured = 3487;
 constexpr UINT kTextL2SideButtonsCaption = 3498;
 constexpr UINT kTextL2NoSideHighlight = 3499;
 constexpr UINT kTextL2BestPricesOnly = 3500;
 constexpr UINT kTextL2EntireBook = 8021;
-constexpr UINT kTextL2ColouredBackground = 3502;
 constexpr UINT kTextL2ColouredText = 3501;
 constexpr UINT kTextL2NoFilter = 3503;
-constexpr UINT kTextL2SettingsCaption = 3504;
-constexpr UINT kTextL2SelectedMakers = 2694;
-constexpr UINT kTextL2ByTime = 2679;
-constexpr UINT kTextL2BySize = 2609;
-constexpr UINT kTextL2PriceColumn = 2781;
 constexpr UINT kTextL2MakerColoursCaption = 3507;
-constexpr UINT kTextL2NoMakerName = 3506;
-constexpr UINT kTextL2MakerListed = 3472;
-constexpr UINT kTextL2ClearList = 3508;
-constexpr UINT kTextL2ClearCaption = 3509;
-constexpr UINT kTextL2MakerTitle = 3505;
 constexpr const char* kL2Precisions[] = {"2", "3", "4", "5", "6"};
 constexpr int kL2DefaultColumnWidth = 50;
 
@@ -145,16 +132,16 @@ BOOL CL2GeneralPg::OnInitDialog() {
                                   kTextButton,      kGridButton};
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
     m_buttons[i].SubclassDlgItem(ids[i], this);
-    m_buttons[i].SetDefaultText(LoadResText(kTextL2DefaultColour));
+    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
   }
   m_buttons[7].SetDefaultColor(RGB(64, 64, 64));
   if (CComboBox* precision = PageCombo(*this, kPrecision)) {
     precision->ResetContent();
     for (const char* p : kL2Precisions) precision->AddString(p);
-    precision->AddString(LoadResText(kTextL2StationPrecision));
+    precision->AddString(LoadResText(kTextProgramPrecision));
   }
   FillPageCombo(PageCombo(*this, kButtonHilite),
-                {kTextL2AllSidesColoured, kTextL2NoSideColoured, kTextL2ChosenSideColoured}, -1);
+                {kTextL2AllSidesColoured, kTextNoneWord, kTextL2ChosenSideColoured}, -1);
   if (CComboBox* themes = PageCombo(*this, kTheme)) {
     themes->ResetContent();
     for (const SL2ThemeEntry& t : kL2Themes) themes->AddString(LoadResText(t.text));
@@ -298,7 +285,7 @@ std::array<COrvColumn, SL2Settings::kColumnSlots> CL2GeneralPg::ReadColumns(
 
 void CL2GeneralPg::OnDefaults() {
   m_settings.theme = kL2DefaultTheme;
-  m_settings.localPrec = LoadResText(kTextL2StationPrecision);
+  m_settings.localPrec = LoadResText(kTextProgramPrecision);
   m_settings.buttonHilite = 3;
   for (std::size_t i = 0; i < kBboChecks.size(); ++i) m_settings.bboHilite[i] = i == 3;
   m_settings.gridLines = false;
@@ -403,14 +390,13 @@ BOOL CL2LevelTwoPg::OnInitDialog() {
   const std::array<COLORREF, 8> defaults = DefaultColours();
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
     m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
-    m_buttons[i].SetDefaultText(LoadResText(kTextL2DefaultColour));
+    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
     m_buttons[i].SetDefaultColor(defaults[i]);
     m_buttons[i].SetColor(*colours[i]);
   }
   FillPageCombo(PageCombo(*this, kEntireBook), {kTextL2BestPricesOnly, kTextL2EntireBook}, -1);
-  FillPageCombo(PageCombo(*this, kSecondSort), {kTextL2ByTime, kTextL2BySize}, -1);
-  FillPageCombo(PageCombo(*this, kMakerHiliteStyle),
-                {kTextL2ColouredBackground, kTextL2ColouredText}, -1);
+  FillPageCombo(PageCombo(*this, kSecondSort), {kTextTime, kTextL2BySize}, -1);
+  FillPageCombo(PageCombo(*this, kMakerHiliteStyle), {kTextColouredRow, kTextL2ColouredText}, -1);
   ShowValues();
   return TRUE;
 }
@@ -495,7 +481,7 @@ void CL2LevelTwoPg::OnDefaults() {
   s.hiliteOrders = false;
   s.filterOddLot = false;
   s.autosizeCols = true;
-  s.filter = LoadResText(kTextL2SelectedMakers);
+  s.filter = LoadResText(kTextSelectedMakers);
   s.entireBook = true;
   s.bookFilters = false;
   s.bookArca = s.bookAttn = s.bookNyse = s.bookAmex = s.bookNoci = s.bookBats = true;
@@ -558,7 +544,7 @@ BOOL CL2MakerColorsDlg::OnInitDialog() {
   m_text.SubclassDlgItem(kTextButton, this);
   for (auto [button, colour] :
        {std::pair{&m_back, built.specEcnBk}, {&m_text, built.specEcnText}}) {
-    button->SetDefaultText(LoadResText(kTextL2DefaultColour));
+    button->SetDefaultText(LoadResText(kTextDefaultColour));
     button->SetDefaultColor(colour);
     button->SetColor(colour);
   }
@@ -567,7 +553,7 @@ BOOL CL2MakerColorsDlg::OnInitDialog() {
   list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   CRect client;
   list->GetClientRect(&client);
-  list->InsertColumn(0, LoadResText(kTextL2MakerTitle), LVCFMT_LEFT,
+  list->InsertColumn(0, LoadResText(kTextMaker), LVCFMT_LEFT,
                      client.Width() - GetSystemMetrics(SM_CXVSCROLL));
   list->DeleteAllItems();
   m_rows.clear();
@@ -604,7 +590,7 @@ void CL2MakerColorsDlg::OnAdd() {
   // Makers differ by their letters' case too.
   if (std::any_of(m_rows.begin(), m_rows.end(),
                   [&name](const SRow& r) { return r.name == name; })) {
-    Refuse(kTextL2MakerListed, true);
+    Refuse(kTextDuplicateName, true);
     return;
   }
   auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
@@ -623,7 +609,7 @@ void CL2MakerColorsDlg::OnRemove() {
 }
 
 void CL2MakerColorsDlg::OnClear() {
-  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextL2ClearList), LoadResText(kTextL2ClearCaption),
+  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextClearRows), LoadResText(kTextClearRowsCaption),
                   MB_YESNO | MB_ICONQUESTION, nullptr) != IDYES) {
     return;
   }

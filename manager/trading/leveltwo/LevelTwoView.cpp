@@ -10,6 +10,7 @@
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
@@ -96,52 +97,27 @@ IMPLEMENT_DYNCREATE(CL2ImageCell, CGridCell)
 
 namespace {
 
-constexpr UINT kTextMaker = 3505;
-constexpr UINT kTextPrice = 2781;
-constexpr UINT kTextSize = 2609;
-constexpr UINT kTextTime = 2679;
 constexpr UINT kTextBrokerName = 5721;
 constexpr UINT kTextAddSpecialMaker = 3540;
 constexpr UINT kTextRemoveSpecialMaker = 3541;
-constexpr UINT kTextFitColumns = 7;
 constexpr UINT kTextRemoveRow = 3542;
-constexpr UINT kTextCommandsMenu = 2613;
-constexpr UINT kTextViewMenu = 2614;
 constexpr UINT kTextSavedAsDefault = 2678;
-constexpr UINT kTextCaption = 3534;
-constexpr UINT kTextSettingsCaption = 3504;
 constexpr UINT kTextIndicationMaker = 3536;
-constexpr UINT kTextNoQuantity = 2893;
-constexpr UINT kTextNoSymbol = 2664;
-constexpr UINT kTextBadPrice = 2903;
-constexpr UINT kTextNoAccount = 2904;
-constexpr UINT kTextUnknownAccount = 2895;
 constexpr UINT kLevelTwoViewNoDestination = 2896;
-constexpr UINT kTextNoTif = 3539;
 constexpr UINT kLevelTwoViewGoodTilDate = 5720;
-constexpr UINT kTextNoDatedOrders = 5753;
-constexpr UINT kTextOpeningPrice = 2817;
-constexpr UINT kTextOpeningOnly = 2902;
-constexpr UINT kTextFlatBuys = 2821;
 // The pseudo-maker whose quotes before the open do not count in the crossed test.
 constexpr UINT kTextPreOpenMaker = 2957;
 // Station right: the venues' books come apart from their maker quotes, and only symbols with a
 // market suffix are cleaned of crossed entries.
 constexpr std::uint32_t kSplitBooksRight = 0x40000;
 constexpr UINT kLevelTwoViewWholeQuantity = 3537;
-constexpr UINT kTextNegativeShow = 3538;
 constexpr UINT kLevelTwoViewStop = 2823;
 constexpr UINT kLevelTwoViewSyntheticStop = 2824;
 constexpr UINT kLevelTwoViewTrailingStop = 2714;
 constexpr UINT kLevelTwoViewOnClose = 3064;
 constexpr UINT kLevelTwoViewNoCommission = 2861;
-constexpr UINT kTextBuy = 2709;
-constexpr UINT kTextSell = 2710;
 // The route table's keys for any stock and for any other symbol, and its value that names the
 // symbol's own destination.
-constexpr UINT kTextRouteAnyStock = 5708;
-constexpr UINT kTextRouteAnyOther = 5709;
-constexpr UINT kTextRouteDefault = 2600;
 constexpr UINT kLevelTwoViewShort = 2711;
 // A right press released within this many pixels of where it went down is a click.
 constexpr int kDragSlop = 3;
@@ -165,8 +141,8 @@ constexpr SColumnKind kKindTable[CLevelTwoView::kColumnKinds] = {
     {0, DT_CENTER, 0},
     {kTextMaker, DT_LEFT, 1},
     {0, DT_CENTER, 1},
-    {kTextPrice, DT_RIGHT, 1},
-    {kTextSize, DT_RIGHT, 1},
+    {kTextL2PriceColumn, DT_RIGHT, 1},
+    {kTextL2BySize, DT_RIGHT, 1},
     {kTextTime, DT_RIGHT, 1},
     {kTextBrokerName, DT_LEFT, 0},
 };
@@ -534,7 +510,7 @@ void CLevelTwoView::EditSettings() {
   CL2GeneralPg look(edited);
   CSwGeneralPg::StartPageFont(look, m_hasFont, m_font, m_bidGrid.get());
   CL2LevelTwoPg makers(edited);
-  CSwSettingsSheet sheet(kTextSettingsCaption, m_frame);
+  CSwSettingsSheet sheet(kTextL2SettingsCaption, m_frame);
   sheet.AddPage(&look);
   sheet.AddPage(&makers);
   // The books come again once the window shows its new columns and filters.
@@ -668,8 +644,8 @@ void CLevelTwoView::SaveAsDefault() {
   m_frame->SetSection("LevelTwo-0");
   SaveSettings();
   m_frame->SetSection(own);
-  XMessageBox(m_frame->GetSafeHwnd(), LoadResText(kTextSavedAsDefault), LoadResText(kTextCaption),
-              MB_OK | MB_ICONINFORMATION, nullptr);
+  XMessageBox(m_frame->GetSafeHwnd(), LoadResText(kTextSavedAsDefault),
+              LoadResText(kTextDeskCaption), MB_OK | MB_ICONINFORMATION, nullptr);
 }
 
 // A right click the grid reports itself: a drag that ends where it starts, so the menu shows.
@@ -763,10 +739,10 @@ bool CLevelTwoView::RouteForMaker(CString& maker) const {
   if (found == routes.end()) {
     // A maker the table does not name takes the entry for the symbol's kind, when there is one.
     const bool stock = m_global->IsStockSymbol(m_symbol, GetQuoteRecord());
-    found = routes.find(LoadResText(stock ? kTextRouteAnyStock : kTextRouteAnyOther));
+    found = routes.find(LoadResText(stock ? kTextAnyStock : kTextAnyOther));
     if (found == routes.end()) return false;
   }
-  if (found->second == LoadResText(kTextRouteDefault)) {
+  if (found->second == LoadResText(kTextDefaultColour)) {
     CString root;
     CString shareClass;
     m_global->SplitShareClass(m_symbol, root, shareClass);
@@ -1318,7 +1294,7 @@ void CLevelTwoView::ApplyBarDefaults() {
   const int position = GetPosition();
   SDefaultTicket ticket = DefaultTicket(
       m_settings, position, m_global->HalfQuantity(position, m_global->Settings.Misc.RoundUp),
-      m_settings.flatPrice == LoadResText(kTextFlatBuys));
+      m_settings.flatPrice == LoadResText(kTextFlatPrice));
   CString root;
   CString shareClass;
   m_global->SplitShareClass(m_symbol, root, shareClass);
@@ -1728,7 +1704,7 @@ bool CLevelTwoView::ReportOrderError(UINT text, UINT control, const COrderMsg* o
   // The box pumps messages: a window closed meanwhile is left alone.
   CWndGuard guard(this);
   XMessageBox(m_frame ? m_frame->GetSafeHwnd() : nullptr, LoadResText(text),
-              LoadResText(kTextCaption), MB_OK | MB_ICONWARNING, nullptr);
+              LoadResText(kTextDeskCaption), MB_OK | MB_ICONWARNING, nullptr);
   if (guard.IsAlive() && m_frame && m_frame->GetOrderBar()) {
     if (CWnd* field = m_frame->GetOrderBar()->GetDlgItem(control)) field->SetFocus();
   }
@@ -1746,34 +1722,34 @@ bool CLevelTwoView::CheckBarOrder(char side) {
       std::atoi(shown) < 0) {
     return ReportOrderError(kTextNegativeShow, COrderEntryDlgBar::kShowQtyId);
   }
-  if (m_symbol.IsEmpty()) return ReportOrderError(kTextNoSymbol, CL2LevelOneBar::kSymbolId);
+  if (m_symbol.IsEmpty()) return ReportOrderError(kTextAddEmpty, CL2LevelOneBar::kSymbolId);
   const CString dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
   const CString tif = bar->GetText(COrderEntryDlgBar::kTifId);
   // Good till a date only where the destination trades such orders.
   if ((tif == "GTD" || tif == LoadResText(kLevelTwoViewGoodTilDate)) &&
       m_global->GetDestRealDest(dest, 'E') != "BVMF") {
-    return ReportOrderError(kTextNoDatedOrders, COrderEntryDlgBar::kTifId);
+    return ReportOrderError(kTextGtdRefused, COrderEntryDlgBar::kTifId);
   }
   if (dest != "SWIPE") {
     const CString price = bar->GetText(COrderEntryDlgBar::kPriceId);
     if ((price.IsEmpty() || price == "0") && m_settings.priceDef) {
       // The side's default price, as the ticket would show it.
       bar->SetText(COrderEntryDlgBar::kPriceId, DefaultSidePrice(side));
-    } else if (price == LoadResText(kTextOpeningPrice)) {
-      return ReportOrderError(kTextOpeningOnly, COrderEntryDlgBar::kPriceId);
+    } else if (price == LoadResText(kTextSweepOnlyPrice)) {
+      return ReportOrderError(kTextSwipeOpening, COrderEntryDlgBar::kPriceId);
     } else if (!IsValidPrice(price, false)) {
       return ReportOrderError(kTextBadPrice, COrderEntryDlgBar::kPriceId);
     }
   }
   const CString acct = bar->GetText(COrderEntryDlgBar::kAccountId);
-  if (acct.IsEmpty()) return ReportOrderError(kTextNoAccount, COrderEntryDlgBar::kAccountId);
+  if (acct.IsEmpty()) return ReportOrderError(kTextNoAccountEx, COrderEntryDlgBar::kAccountId);
   if (m_global->Cache.GetAccounts().count(acct) == 0) {
     return ReportOrderError(kTextUnknownAccount, COrderEntryDlgBar::kAccountId);
   }
   if (dest.IsEmpty()) {
     return ReportOrderError(kLevelTwoViewNoDestination, COrderEntryDlgBar::kDestinationId);
   }
-  if (tif.IsEmpty()) return ReportOrderError(kTextNoTif, COrderEntryDlgBar::kTifId);
+  if (tif.IsEmpty()) return ReportOrderError(kTextChooseTif, COrderEntryDlgBar::kTifId);
   return true;
 }
 

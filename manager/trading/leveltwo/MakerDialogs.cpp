@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "guilib/TextIds.h"
 #include "guilib/TextLists.h"
 #include "manager/core/session/FrameHub.h"
 #include "manager/core/session/StationParts.h"
@@ -29,25 +30,15 @@ constexpr UINT kTextShowOnlyMode = 3462;
 constexpr UINT kTextHideMode = 3463;
 constexpr UINT kTextNewFilterTitle = 3464;
 constexpr UINT kTextEditFilterTitle = 3465;
-constexpr UINT kTextFileNotOpened = 2935;
 constexpr UINT kTextFilterCaption = 3469;
 constexpr UINT kTextClearMakers = 3470;
 constexpr UINT kTextClearMakersCaption = 3471;
-constexpr UINT kTextDuplicateMaker = 3472;
 constexpr UINT kTextDuplicateMakerCaption = 3473;
 constexpr UINT kTextNoFilterName = 3474;
 constexpr UINT kTextFilterNameTaken = 3475;
 constexpr UINT kTextFilterNotWritten = 3476;
-constexpr UINT kTextSymbolHeading = 3519;
 constexpr UINT kTextMakersHeading = 3520;
-constexpr UINT kTextImportFailed = 3521;
-constexpr UINT kTextSpecialCaption = 3522;
 constexpr UINT kTextNoMakers = 3523;
-constexpr UINT kTextNoSymbolToSet = 2664;
-constexpr UINT kTextClearRows = 3508;
-constexpr UINT kTextClearRowsCaption = 3509;
-constexpr UINT kTextErrorCaption = 2923;
-constexpr UINT kTextExportFailed = 2760;
 constexpr UINT kTextSpecialExtension = 7752;
 constexpr UINT kTextSpecialFilter = 7753;
 
@@ -272,7 +263,7 @@ void CAddRemoveEcnsDlg::OnAdd() {
   if (!list || maker.IsEmpty()) return;
   // The list's search ignores case: ARCA and arca are one maker.
   if (list->FindStringExact(-1, maker) >= 0) {
-    Warn(*this, LoadResText(kTextDuplicateMaker), kTextDuplicateMakerCaption);
+    Warn(*this, LoadResText(kTextDuplicateName), kTextDuplicateMakerCaption);
     if (auto* edit = GetDlgItem(kMaker)) {
       edit->SendMessage(EM_SETSEL, 0, -1);
       GotoDlgCtrl(edit);
@@ -336,7 +327,7 @@ void CAddRemoveEcnsDlg::OnOK() {
     // A name that would reach another folder or file is no filter name.
     return refuseName(kTextFilterNotWritten);
   } else if (!SaveMakerFilter(typed, filter)) {
-    Warn(*this, WithPath(kTextExportFailed, MakerFilterPath(typed)), kTextFilterCaption);
+    Warn(*this, WithPath(kTextFeeFileUnwritable, MakerFilterPath(typed)), kTextFilterCaption);
     return;
   } else if (HasGlobal()) {
     StationHub().BroadcastEcnListChanged({typed});
@@ -386,7 +377,7 @@ BOOL CL2SymMakersDlg::OnInitDialog() {
   list->GetClientRect(&client);
   const int width = client.Width() - GetSystemMetrics(SM_CXVSCROLL);
   const int symbolWidth = width / 4 + width % 4;
-  list->InsertColumn(0, LoadResText(kTextSymbolHeading), LVCFMT_LEFT, symbolWidth);
+  list->InsertColumn(0, LoadResText(kTextSymbol), LVCFMT_LEFT, symbolWidth);
   list->InsertColumn(1, LoadResText(kTextMakersHeading), LVCFMT_LEFT, width - symbolWidth);
   FillList(m_settings.specEcns);
   return TRUE;
@@ -422,10 +413,10 @@ void CL2SymMakersDlg::OnSet() {
   const CString symbol = ItemText(*this, kSymbol);
   const CString makers = ItemText(*this, kMakers);
   auto refuse = [this](UINT text, int field) {
-    Warn(*this, LoadResText(text), kTextSpecialCaption);
+    Warn(*this, LoadResText(text), kTextNameTitle);
     if (CWnd* edit = GetDlgItem(field)) GotoDlgCtrl(edit);
   };
-  if (symbol.IsEmpty()) return refuse(kTextNoSymbolToSet, kSymbol);
+  if (symbol.IsEmpty()) return refuse(kTextAddEmpty, kSymbol);
   if (makers.IsEmpty()) return refuse(kTextNoMakers, kMakers);
   if (!list) return;
   int row = -1;
@@ -455,7 +446,7 @@ void CL2SymMakersDlg::OnClear() {
 bool CL2SymMakersDlg::ImportFrom(const CString& path) {
   SpecialMakerMap map;
   if (!ReadSpecialMakers(path, map)) {
-    Warn(*this, WithPath(kTextImportFailed, path), kTextErrorCaption);
+    Warn(*this, WithPath(kTextNoRead, path), kTextErrorCaption);
     return false;
   }
   FillList(map);
@@ -464,7 +455,7 @@ bool CL2SymMakersDlg::ImportFrom(const CString& path) {
 
 bool CL2SymMakersDlg::ExportTo(const CString& path) const {
   if (WriteSpecialMakers(path, ListedMap())) return true;
-  Warn(*this, WithPath(kTextExportFailed, path), kTextErrorCaption, MB_ICONERROR);
+  Warn(*this, WithPath(kTextFeeFileUnwritable, path), kTextErrorCaption, MB_ICONERROR);
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "manager/trading/leveltwo/SpecificEcnsDlg.h"
 
+#include "guilib/TextIds.h"
 #include "manager/admin/DestInfoList.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/session/Global.h"
@@ -15,14 +16,7 @@ namespace {
 
 constexpr UINT kTextDestinationTitle = 3567;
 constexpr UINT kTextDestinationLabel = 3569;
-constexpr UINT kTextNameTitle = 3522;
 constexpr UINT kTextNameLabel = 3570;
-constexpr UINT kTextNoDestination = 2896;
-constexpr UINT kTextNoName = 3506;
-constexpr UINT kTextDuplicateDestination = 3571;
-constexpr UINT kTextDuplicateName = 3472;
-constexpr UINT kTextClearQuestion = 3508;
-constexpr UINT kTextClearCaption = 3509;
 // Destination records of this type are not routes a trader picks.
 constexpr char kAutoDestType = 'A';
 
@@ -80,12 +74,12 @@ void CSpecificEcnsDlg::OnAdd() {
   auto* list = static_cast<CListBox*>(GetDlgItem(kList));
   const CString text = EntryText();
   if (text.IsEmpty()) {
-    Refuse(destinationForm ? kTextNoDestination : kTextNoName);
+    Refuse(destinationForm ? kTextNoDest : kTextL2NoMakerName);
     return;
   }
   // The list's search ignores case: ARCA and arca are one name.
   if (list && list->FindStringExact(-1, text) >= 0) {
-    Refuse(destinationForm ? kTextDuplicateDestination : kTextDuplicateName);
+    Refuse(destinationForm ? kTextDestListed : kTextDuplicateName);
     return;
   }
   if (list) list->AddString(text);
@@ -102,7 +96,7 @@ void CSpecificEcnsDlg::OnRemove() {
 void CSpecificEcnsDlg::OnClear() {
   auto* list = static_cast<CListBox*>(GetDlgItem(kList));
   if (!list) return;
-  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextClearQuestion), LoadResText(kTextClearCaption),
+  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextClearRows), LoadResText(kTextClearRowsCaption),
                   MB_YESNO | MB_ICONQUESTION, nullptr) == IDYES) {
     list->ResetContent();
   }

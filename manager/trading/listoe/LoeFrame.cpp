@@ -1,6 +1,7 @@
 #include "manager/trading/listoe/LoeFrame.h"
 
 #include "guilib/GuiHelpers.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
@@ -21,8 +22,6 @@
 
 namespace {
 constexpr UINT kCmdLoeMenuBar = 32804;
-constexpr UINT kTextLoeBuySide = 2709;
-constexpr UINT kTextLoeWindowName = 7761;
 // Where an opened list stands when its template keeps no place yet.
 constexpr int kLoeFirstLeft = 60;
 constexpr int kLoeFirstTop = 60;
@@ -138,11 +137,9 @@ void CLoeFrame::OnFrameReady() {
   if (!view || !HasGlobal()) return;
   // Named after the trader whose list it is; before a login, after its kind.
   const CString user = TheGlobal().GetUserId();
-  SetWindowTitle(user.IsEmpty() ? LoadResText(kTextLoeWindowName) : user);
+  SetWindowTitle(user.IsEmpty() ? LoadResText(kTextLoeCaption) : user);
   // A list opened on symbols without a side buys; only a restore opens without one.
-  const CString side = m_restored          ? CString()
-                       : !m_side.IsEmpty() ? m_side
-                                           : LoadResText(kTextLoeBuySide);
+  const CString side = m_restored ? CString() : !m_side.IsEmpty() ? m_side : LoadResText(kTextBuy);
   view->ApplySymbolList(side, m_symbols, true);
   RegisterForUpdates(true);
   TheGlobal().RunIdleOnce();

@@ -1,6 +1,7 @@
 #include "manager/trading/listoe/LoeOrderCheck.h"
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/MdxInfo.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
@@ -9,16 +10,10 @@
 namespace {
 
 // The opening-auction price word: only the sweep destination takes it.
-constexpr UINT kTextSweepOnlyPrice = 2817;
 constexpr const char* kSweepDest = "SWIPE";
 // The reasons, worded as the order windows and the order checker word them.
-constexpr UINT kTextLoeRefusedQty = 2893;
-constexpr UINT kTextLoeRefusedPrice = 2903;
 constexpr UINT kTextLoeRefusedSymbol = 7701;
-constexpr UINT kTextLoeRefusedAccount = 2895;
-constexpr UINT kTextLoeRefusedDest = 2896;
 constexpr UINT kTextLoeRefusedTif = 7418;
-constexpr UINT kTextLoeRefusedStopLimit = 2696;
 
 bool TrimmedNotEmpty(CString& text) {
   text.Trim();
@@ -57,20 +52,20 @@ UINT LoeRefusalTextId(ELoeRefusal refusal) {
     case ELoeRefusal::kNone:
       return 0;
     case ELoeRefusal::kQuantity:
-      return kTextLoeRefusedQty;
+      return kTextNoQuantity;
     case ELoeRefusal::kPrice:
     case ELoeRefusal::kReferenceMissing:
-      return kTextLoeRefusedPrice;
+      return kTextBadPrice;
     case ELoeRefusal::kSymbol:
       return kTextLoeRefusedSymbol;
     case ELoeRefusal::kAccount:
-      return kTextLoeRefusedAccount;
+      return kTextUnknownAccount;
     case ELoeRefusal::kDestination:
-      return kTextLoeRefusedDest;
+      return kTextNoDest;
     case ELoeRefusal::kTimeInForce:
       return kTextLoeRefusedTif;
     case ELoeRefusal::kStopLimitPrice:
-      return kTextLoeRefusedStopLimit;
+      return kTextNoStop;
   }
   return 0;
 }

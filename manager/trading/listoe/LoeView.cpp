@@ -7,6 +7,7 @@
 #include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MdxInfo.h"
@@ -39,7 +40,6 @@
 namespace {
 
 constexpr UINT kTextLoeEachRow = 7760;
-constexpr UINT kTextLoeCaption = 7761;
 constexpr UINT kTextLoeNothingTicked = 7762;
 constexpr UINT kTextLoeSendQuestion = 7763;
 constexpr UINT kTextLoeSendCaption = 7764;
@@ -72,35 +72,15 @@ constexpr SLoeButtonIcon kLoeButtonIcons[] = {
 constexpr UINT kLoeBuyIcon = 580;
 constexpr UINT kLoeSellIcon = 581;
 constexpr UINT kLoeOtherSideIcon = 582;
-constexpr UINT kTextLoeBuy = 2709;
 // The order report's warning icon, as the order checker's refusals show it.
 constexpr int kLoeRefusalIcon = 199;
-constexpr UINT kTextLoeSell = 2710;
-constexpr UINT kTextLoeSymbolHeader = 2619;
-constexpr UINT kTextLoeQtyHeader = 2724;
-constexpr UINT kTextLoePriceHeader = 2781;
-constexpr UINT kTextLoeNoOrderType = 2701;
-constexpr UINT kTextLoeStop = 2823;
-constexpr UINT kTextLoeStopLimit = 2712;
 // The order types that take a second price.
-constexpr UINT kLoeSecondPriceTypes[] = {kTextLoeStopLimit, 2713, 2714};
-constexpr UINT kTextLoeStopFlagged = 2824;
-constexpr UINT kTextLoeStopLimitFlagged = 2713;
-constexpr UINT kTextLoeTrailingStop = 2714;
+constexpr UINT kLoeSecondPriceTypes[] = {kTextStopLimit, 2713, 2714};
 constexpr std::uint32_t kLoeFlaggedStopRight = 0x100;  // Features
 // The labels over the two prices: a trailing stop's offset and amount, else the stop and limit.
 constexpr UINT kLoePriceLabel = 1324;
 constexpr UINT kLoeSecondPriceLabel = 1328;
-constexpr UINT kTextLoeStopPriceLabel = 2898;
-constexpr UINT kTextLoeLimitPriceLabel = 2911;
-constexpr UINT kTextLoeTrailOffsetLabel = 2909;
-constexpr UINT kTextLoeTrailAmountLabel = 2910;
 // The right button's menu: the window menu's two menus, the window commands, close and exit.
-constexpr UINT kTextLoeCommandsMenu = 2613;
-constexpr UINT kTextLoeViewMenu = 2614;
-constexpr UINT kTextLoeWindowMenu = 2615;
-constexpr UINT kTextLoeCloseWindow = 2616;
-constexpr UINT kTextLoeExit = 2617;
 struct SLoeWindowCommand {
   UINT text;
   UINT command;
@@ -115,7 +95,6 @@ constexpr UINT kCmdLoeExit = 57665;
 // high and low; the opening-auction word for a station that sweeps, and the region's two words.
 constexpr UINT kLoePriceWords[] = {2702, 2703, 2704, 2879, 3063, 2705,
                                    2706, 2707, 5042, 5045, 5048};
-constexpr UINT kTextLoeOpeningAuction = 2817;
 constexpr UINT kLoeRegionPriceWords[] = {3065, 3064};
 constexpr std::uint32_t kLoeSweepRight = 0x20000;     // Features
 constexpr int kLoeRegionPricesFlag = 0x8;             // RegionFlags
@@ -269,20 +248,20 @@ void CLoeView::InitControls() {
   grid.SetShowScrollBars(FALSE);
   m_settingPanel = true;
   m_sideBox.ResetContent();
-  m_sideBox.AddString(LoadResText(kTextLoeBuy));
-  m_sideBox.AddString(LoadResText(kTextLoeSell));
+  m_sideBox.AddString(LoadResText(kTextBuy));
+  m_sideBox.AddString(LoadResText(kTextSell));
   m_sideBox.SetCurSel(0);
   m_orderTypeBox.ResetContent();
-  m_orderTypeBox.AddString(LoadResText(kTextLoeNoOrderType));
-  m_orderTypeBox.AddString(LoadResText(kTextLoeStop));
-  m_orderTypeBox.AddString(LoadResText(kTextLoeStopLimit));
+  m_orderTypeBox.AddString(LoadResText(kTextNoType));
+  m_orderTypeBox.AddString(LoadResText(kTextStop));
+  m_orderTypeBox.AddString(LoadResText(kTextStopLimit));
   const std::uint32_t features = HasGlobal() ? TheGlobal().StationCfg.Features : 0;
   if ((features & kLoeFlaggedStopRight) != 0) {
-    m_orderTypeBox.AddString(LoadResText(kTextLoeStopFlagged));
-    m_orderTypeBox.AddString(LoadResText(kTextLoeStopLimitFlagged));
+    m_orderTypeBox.AddString(LoadResText(kTextSyntheticStop));
+    m_orderTypeBox.AddString(LoadResText(kTextSStopLimit));
   }
   if ((features & kLoeTrailingRight) != 0) {
-    m_orderTypeBox.AddString(LoadResText(kTextLoeTrailingStop));
+    m_orderTypeBox.AddString(LoadResText(kTextTrailing));
   }
   // Mid-range, so that either arrow always gives a step.
   for (CSpinButtonCtrl* spin : {&m_quantitySpin, &m_auxPriceSpin}) {
@@ -369,7 +348,7 @@ void CLoeView::FillPriceChoice() {
   if (!HasGlobal()) return;
   const CStationCfg& station = TheGlobal().StationCfg;
   if ((station.Features & kLoeSweepRight) != 0) {
-    m_priceBox.AddString(LoadResText(kTextLoeOpeningAuction));
+    m_priceBox.AddString(LoadResText(kTextSweepOnlyPrice));
   }
   if ((station.RegionFlags & kLoeRegionPricesFlag) != 0) {
     for (UINT word : kLoeRegionPriceWords) m_priceBox.AddString(LoadResText(word));
@@ -400,7 +379,7 @@ bool CLoeView::IsAutomatic(const CString& text) const {
   return text == LoadResText(kTextLoeEachRow);
 }
 
-bool CLoeView::IsBuy() const { return GetPanelText(kSideId).Find(LoadResText(kTextLoeBuy)) >= 0; }
+bool CLoeView::IsBuy() const { return GetPanelText(kSideId).Find(LoadResText(kTextBuy)) >= 0; }
 
 bool CLoeView::IsKept() const {
   const auto* keep = static_cast<const CButton*>(GetDlgItem(kKeepId));
@@ -449,11 +428,9 @@ void CLoeView::UpdatePanelStates() {
     for (int i : AffectedRows()) m_rows[i].auxPrice = 0;
   }
   m_auxPriceEdit.EnableWindow(second ? TRUE : FALSE);
-  const bool trailing = type == LoadResText(kTextLoeTrailingStop);
-  SetDlgItemText(kLoePriceLabel,
-                 LoadResText(trailing ? kTextLoeTrailOffsetLabel : kTextLoeStopPriceLabel));
-  SetDlgItemText(kLoeSecondPriceLabel,
-                 LoadResText(trailing ? kTextLoeTrailAmountLabel : kTextLoeLimitPriceLabel));
+  const bool trailing = type == LoadResText(kTextTrailing);
+  SetDlgItemText(kLoePriceLabel, LoadResText(trailing ? kTextPriceTrailing : kTextPriceOrStop));
+  SetDlgItemText(kLoeSecondPriceLabel, LoadResText(trailing ? kTextStopTrailing : kTextStopPrice));
 }
 
 void CLoeView::OnSideChanged() {
@@ -464,10 +441,9 @@ void CLoeView::OnSideChanged() {
 void CLoeView::ShowSideOnSendButton() {
   auto* send = static_cast<CButton*>(GetDlgItem(kCmdSendAll));
   if (!send || !HasGlobal()) return;
-  const UINT icon = IsBuy() ? kLoeBuyIcon
-                    : GetPanelText(kSideId).Find(LoadResText(kTextLoeSell)) >= 0
-                        ? kLoeSellIcon
-                        : kLoeOtherSideIcon;
+  const UINT icon = IsBuy()                                                   ? kLoeBuyIcon
+                    : GetPanelText(kSideId).Find(LoadResText(kTextSell)) >= 0 ? kLoeSellIcon
+                                                                              : kLoeOtherSideIcon;
   send->SetIcon(TheGlobal().Drawing.GetIcon(icon));
 }
 
@@ -499,7 +475,7 @@ void CLoeView::OnPriceChanged() {
 void CLoeView::OnOrderTypeChanged() {
   if (m_settingPanel) return;
   CString type = ChosenText(m_orderTypeBox);
-  if (type == LoadResText(kTextLoeNoOrderType)) type.Empty();
+  if (type == LoadResText(kTextNoType)) type.Empty();
   for (int i : AffectedRows()) m_rows[i].orderType = type;
   UpdatePanelStates();
   RefreshGrid();
@@ -648,7 +624,7 @@ void CLoeView::ApplyDefaultPriceToRow(SLoeRow& row) const {
   if (!IsReferenceKind(row.kind)) row.offset = 0;
   const int stop = buy ? (regular ? general.BuyStp : general.BuyStpPre)
                        : (regular ? general.SellStp : general.SellStpPre);
-  if (stop == 1) row.orderType = LoadResText(kTextLoeStop);
+  if (stop == 1) row.orderType = LoadResText(kTextStop);
 }
 
 bool CLoeView::AddSymbolRow(const CString& symbolArg) {
@@ -775,9 +751,9 @@ void CLoeView::BuildColumns() {
   grid.SetFixedRowCount(1);
   for (int i = 0; i < kColumnCount; ++i) {
     const int id = m_columns[i].ColumnId;
-    const CString header = id == kSymbolColumn  ? LoadResText(kTextLoeSymbolHeader)
-                           : id == kQtyColumn   ? LoadResText(kTextLoeQtyHeader)
-                           : id == kPriceColumn ? LoadResText(kTextLoePriceHeader)
+    const CString header = id == kSymbolColumn  ? LoadResText(kTextImbSymbolTitle)
+                           : id == kQtyColumn   ? LoadResText(kTextQuantity)
+                           : id == kPriceColumn ? LoadResText(kTextL2PriceColumn)
                                                 : LoadResText(kTextLoeSendHeader);
     grid.SetItemText(0, i, header);
     grid.SetItemFormat(0, i, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -1193,7 +1169,7 @@ void CLoeView::ShowContextMenu(CPoint screen) {
   // The window menu's two menus, moved over so that each is destroyed once, with the popup.
   CMenu windowMenu;
   if (windowMenu.LoadMenu(CLoeFrame::kTemplate)) {
-    for (const UINT text : {kTextLoeCommandsMenu, kTextLoeViewMenu}) {
+    for (const UINT text : {kTextCommandsMenu, kTextViewMenu}) {
       CMenu* sub = windowMenu.GetSubMenu(0);
       if (!sub) break;
       const HMENU handle = sub->GetSafeHmenu();
@@ -1208,14 +1184,14 @@ void CLoeView::ShowContextMenu(CPoint screen) {
       window.AppendMenu(MF_STRING, command.command, LoadResText(command.text));
     }
     window.AppendMenu(MF_SEPARATOR);
-    window.AppendMenu(MF_STRING, SC_CLOSE, LoadResText(kTextLoeCloseWindow));
+    window.AppendMenu(MF_STRING, SC_CLOSE, LoadResText(kTextCloseWindowMenu));
     menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
-                    LoadResText(kTextLoeWindowMenu));
+                    LoadResText(kTextWindowMenu));
   }
   menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING, kCmdLoeCloseWindow, LoadResText(kTextLoeCloseWindow));
-  menu.AppendMenu(MF_STRING, kCmdLoeExit, LoadResText(kTextLoeExit));
+  menu.AppendMenu(MF_STRING, kCmdLoeCloseWindow, LoadResText(kTextCloseWindowMenu));
+  menu.AppendMenu(MF_STRING, kCmdLoeExit, LoadResText(kTextExitMenu));
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
 }
 

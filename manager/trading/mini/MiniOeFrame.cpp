@@ -1,6 +1,7 @@
 #include "manager/trading/mini/MiniOeFrame.h"
 
 #include "guilib/GuiHelpers.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -33,8 +34,6 @@ namespace {
 constexpr char kMiniTemplateSection[] = "MiniOe-0";
 constexpr UINT kCmdMiniMenuBar = 32804;
 constexpr UINT kCmdMiniTitleBar = 32920;
-constexpr UINT kTextMiniTitle = 3028;
-constexpr UINT kTextMiniTypeSymbol = 2664;
 constexpr int kMiniClickSlop = 3;
 constexpr UINT kCmdMiniLinkMode = 32886;
 }  // namespace
@@ -365,7 +364,7 @@ void CMiniOeFrame::ApplySymbolEntry() {
   CString typed = view->GetSymbolText();
   typed.Trim();
   if (typed.IsEmpty()) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextMiniTypeSymbol), LoadResText(kTextMiniTitle),
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextAddEmpty), LoadResText(kTextMiniTitle),
                 MB_ICONWARNING, nullptr);
     view->SymbolEdit().SetFocus();
     return;

@@ -7,6 +7,7 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/OrderCombos.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
@@ -42,23 +43,8 @@
 
 namespace {
 
-constexpr UINT kTextMiniCaption = 3028;
-constexpr UINT kTextMiniNoSide = 2892;
-constexpr UINT kTextMiniNoQuantity = 2893;
-constexpr UINT kTextMiniNoSymbol = 2664;
-constexpr UINT kTextMiniOpeningOnly = 2817;
-constexpr UINT kTextMiniOpeningPrice = 2902;
-constexpr UINT kTextMiniBadPrice = 2903;
-constexpr UINT kTextMiniNoAccount = 2904;
-constexpr UINT kTextMiniUnknownAccount = 2895;
-constexpr UINT kTextMiniNoDest = 2896;
-constexpr UINT kTextMiniMarketWord = 2879;
-constexpr UINT kTextMiniPegWord = 2880;
 // The flat-side word the order defaults store for "buy when flat".
-constexpr UINT kTextMiniFlatBuys = 2821;
 // The side words the quick keys B, S and T put in.
-constexpr UINT kTextMiniBuyWord = 3752;
-constexpr UINT kTextMiniSellWord = 3753;
 constexpr UINT kTextMiniShortWord = 3779;
 // The tips of the fields.
 constexpr std::pair<UINT, UINT> kMiniFieldTips[] = {
@@ -173,8 +159,8 @@ BOOL CMiniOeView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
 bool CMiniOeView::TranslateQuickKey(const MSG& msg) {
   if (!m_quickOeMode || (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)) return false;
   // B, S and T choose the side; every other key is a quick order-entry key.
-  const UINT side = msg.wParam == 'B'   ? kTextMiniBuyWord
-                    : msg.wParam == 'S' ? kTextMiniSellWord
+  const UINT side = msg.wParam == 'B'   ? kTextOpenerBuys
+                    : msg.wParam == 'S' ? kTextTsSell
                     : msg.wParam == 'T' ? kTextMiniShortWord
                                         : 0;
   if (side != 0) {
@@ -596,7 +582,7 @@ void CMiniOeView::ApplyPositionDefaults() {
     return;
   }
   CGlobal& global = TheGlobal();
-  const bool flatBuys = m_settings.prices.flat == LoadResText(kTextMiniFlatBuys);
+  const bool flatBuys = m_settings.prices.flat == LoadResText(kTextFlatPrice);
   const l1::SQuantityRule rule = mini::QuantityRuleOf(m_settings, [&global](int position) {
     return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
   });
@@ -709,7 +695,7 @@ bool CMiniOeView::ShowOrderError(UINT textId, CWnd* control, const COrderMsg* or
       hotkeys::HandRefusedOrderToTicket(TheGlobal(), *order, m_hotKeyId, m_frame)) {
     return false;
   }
-  XMessageBox(GetSafeHwnd(), LoadResText(textId), LoadResText(kTextMiniCaption), MB_ICONWARNING,
+  XMessageBox(GetSafeHwnd(), LoadResText(textId), LoadResText(kTextMiniTitle), MB_ICONWARNING,
               nullptr);
   if (control && control->GetSafeHwnd()) control->SetFocus();
   return false;
@@ -720,11 +706,11 @@ bool CMiniOeView::ValidateFields() {
   const CString symbol = GetSymbolText().Trim();
   const CString account = GetFieldText(kAccountId).Trim();
   const CString dest = GetFieldText(kDestId).Trim();
-  if (side.IsEmpty()) return ShowOrderError(kTextMiniNoSide, &m_sideEdit);
+  if (side.IsEmpty()) return ShowOrderError(kTextAoeNoSide, &m_sideEdit);
   if (m_quantityEdit.QtyToNum(GetFieldText(kQuantityId)) <= 0) {
-    return ShowOrderError(kTextMiniNoQuantity, &m_quantityEdit);
+    return ShowOrderError(kTextNoQuantity, &m_quantityEdit);
   }
-  if (symbol.IsEmpty()) return ShowOrderError(kTextMiniNoSymbol, &m_symbolEdit);
+  if (symbol.IsEmpty()) return ShowOrderError(kTextAddEmpty, &m_symbolEdit);
   if (GetFieldText(kDestId) != "SWIPE") {
     const CString price = GetFieldText(kPriceId).Trim();
     // No price: the side's default price is taken as its words, evaluated when the order is
@@ -735,17 +721,17 @@ bool CMiniOeView::ValidateFields() {
                                  : CString();
     if (!fallback.IsEmpty()) {
       SetFieldText(kPriceId, fallback);
-    } else if (price == LoadResText(kTextMiniOpeningOnly)) {
-      return ShowOrderError(kTextMiniOpeningPrice, &m_priceEdit);
+    } else if (price == LoadResText(kTextSweepOnlyPrice)) {
+      return ShowOrderError(kTextSwipeOpening, &m_priceEdit);
     } else if (!IsValidPrice(price, false)) {
-      return ShowOrderError(kTextMiniBadPrice, &m_priceEdit);
+      return ShowOrderError(kTextBadPrice, &m_priceEdit);
     }
   }
-  if (account.IsEmpty()) return ShowOrderError(kTextMiniNoAccount, &m_accountEdit);
+  if (account.IsEmpty()) return ShowOrderError(kTextNoAccountEx, &m_accountEdit);
   if (HasGlobal() && !TheGlobal().Cache.FindAccount(account)) {
-    return ShowOrderError(kTextMiniUnknownAccount, &m_accountEdit);
+    return ShowOrderError(kTextUnknownAccount, &m_accountEdit);
   }
-  if (dest.IsEmpty()) return ShowOrderError(kTextMiniNoDest, &m_destEdit);
+  if (dest.IsEmpty()) return ShowOrderError(kTextNoDest, &m_destEdit);
   return true;
 }
 
@@ -837,8 +823,8 @@ void CMiniOeView::OnOrderAttributes() {
   const CString price = GetFieldText(kPriceId).Trim();
   COrderAttribDlg dialog(m_frame, global.GetServerTime());
   dialog.m_dest = GetFieldText(kDestId).Trim();
-  dialog.m_market = price.Find(LoadResText(kTextMiniMarketWord)) >= 0;
-  dialog.m_pegged = price == LoadResText(kTextMiniPegWord);
+  dialog.m_market = price.Find(LoadResText(kTextMarketWord)) >= 0;
+  dialog.m_pegged = price == LoadResText(kTextPeg);
   dialog.m_trailingAllowed = (global.StationCfg.Features & kMiniTrailingRight) != 0;
   dialog.m_ownerPosition = &m_frame->requestDlgPos;
   dialog.FillDefaults(global, m_quantityEdit.QtyToNum(GetFieldText(kQuantityId)),

@@ -1,12 +1,9 @@
 #include "manager/trading/mini/MiniSettingsDlg.h"
 
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
-
-namespace {
-constexpr UINT kTextMiniDefaultColour = 2600;
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CMoeSettingsDlg, CDialog)
 ON_BN_CLICKED(CMoeSettingsDlg::kDefaultsId, OnDefaults)
@@ -26,7 +23,7 @@ BOOL CMoeSettingsDlg::OnInitDialog() {
     CColourButton& button = m_buttons[i];
     button.SubclassDlgItem(static_cast<int>(kButtonIds[i]), this);
     button.SetDefaultColor(DefaultColour(i));
-    button.SetDefaultText(LoadResText(kTextMiniDefaultColour));
+    button.SetDefaultText(LoadResText(kTextDefaultColour));
     button.SetColor(colours[i]);
   }
   CheckDlgButton(kCommasId, commas ? BST_CHECKED : BST_UNCHECKED);

@@ -1,5 +1,6 @@
 #include "manager/trading/monitor/FilterColSymDlg.h"
 
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
@@ -8,19 +9,11 @@
 
 namespace {
 
-constexpr UINT kTextTitle = 3770;
-constexpr UINT kTextListGroup = 3773;
-constexpr UINT kTextTextGroup = 3774;
-constexpr UINT kTextNoText = 3776;
 constexpr UINT kFilterColSymDlgCaption = 3777;
-constexpr UINT kTextAddEmpty = 2664;
 constexpr UINT kTextHintFirst = 6409;
 constexpr UINT kTextHintSecond = 6410;
 constexpr UINT kTextDuplicate = 6411;
-constexpr UINT kTextClearQuestion = 6412;
-constexpr UINT kTextClearCaption = 6413;
 constexpr UINT kTextNoValues = 6414;
-constexpr UINT kTextUnfit = 3768;
 
 CString Trimmed(const CWnd& dialog, int id) {
   CString text;
@@ -47,7 +40,7 @@ CFilterColSymDlg::CFilterColSymDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
 
 BOOL CFilterColSymDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(LoadResText(kTextTitle) + columnTitle);
+  SetWindowText(LoadResText(kTextFilter) + columnTitle);
   m_entry.SubclassDlgItem(kEntry, this);
   m_entry.SetSymbolMode(true);
   SetDlgItemText(kEntry, condition.m_text);
@@ -138,7 +131,7 @@ void CFilterColSymDlg::OnRemove() {
 void CFilterColSymDlg::OnClear() {
   auto* list = static_cast<CListBox*>(GetDlgItem(kList));
   if (!list) return;
-  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextClearQuestion), LoadResText(kTextClearCaption),
+  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextDeleteAllRows), LoadResText(kTextClearList),
                   MB_YESNO | MB_ICONQUESTION, nullptr) == IDYES) {
     list->ResetContent();
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guilib/CodeTables.h"
+#include "guilib/TextIds.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/SymbolTests.h"
@@ -28,12 +29,6 @@
 
 namespace {
 
-constexpr UINT kTextCancelOrderQuestion = 2942;
-constexpr UINT kTextCancelOrderCaption = 2752;
-constexpr UINT kTextCall = 2940;
-constexpr UINT kTextPut = 2941;
-constexpr UINT kTextCancelAcctMenu = 3882;
-constexpr UINT kTextCancelGroupMenu = 7361;
 constexpr UINT kTextStatusQuestion = 3907;
 constexpr UINT kTextStatusCaption = 3908;
 constexpr UINT kTextStatusManyQuestion = 3909;
@@ -187,7 +182,7 @@ CString CSingleMonitorView::CancelFamilyKey(CancelFamily family) const {
 CString CSingleMonitorView::CancelFamilyMenuText(CancelFamily family) const {
   const CString key = CancelFamilyKey(family);
   if (key.IsEmpty()) return {};
-  return FormatResText(family == CancelFamily::Account ? kTextCancelAcctMenu : kTextCancelGroupMenu,
+  return FormatResText(family == CancelFamily::Account ? kTextCancelAcctMenu : kTextCancelGroupItem,
                        key.GetString());
 }
 

@@ -9,6 +9,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -107,16 +108,7 @@ void CSingleMonitorView::OnUpdateQuickChange(CCmdUI* cmd) {
 
 namespace {
 
-constexpr UINT kTextMarketWord = 2879;
 constexpr UINT kTextMarketOnCloseWord = 3063;
-constexpr UINT kTextOnCloseWord = 3064;
-constexpr UINT kTextPeggedWord = 2880;
-constexpr UINT kTextMarketToLimitWord = 3065;
-constexpr UINT kTextTrailingType = 2714;
-constexpr UINT kTextServerStopType = 2824;
-constexpr UINT kTextStopType = 2823;
-constexpr UINT kTextServerStopLimitType = 2713;
-constexpr UINT kTextStopLimitType = 2712;
 constexpr int kFlagNoChange = 0x4000;
 constexpr int kFlagServerStopOrder = 0x4;
 constexpr int kFlagTrailingStopOrder = 0x20000;
@@ -184,7 +176,7 @@ void CSingleMonitorView::FillChangeDialog(STmOrderChange& values, const COrderUp
       if ((order.OrderFlags & kFlagTrailingStopOrder) != 0) {
         values.priceText = DoubleToString(order.TrailAmt, false);
         values.stopPriceText = DoubleToString(order.TrailInc, false);
-        values.typeText = LoadResText(kTextTrailingType);
+        values.typeText = LoadResText(kTextTrailing);
       } else {
         values.priceText = LoadResText(kTextMarketWord);
       }
@@ -193,23 +185,23 @@ void CSingleMonitorView::FillChangeDialog(STmOrderChange& values, const COrderUp
       values.priceText = LoadResText(kTextMarketOnCloseWord);
       break;
     case 6:
-      values.typeText = LoadResText(kTextOnCloseWord);
+      values.typeText = LoadResText(kTextOnClose);
       break;
     case 7:
       values.priceText = DoubleToString(order.StpPrice, false);
       values.stopPriceText.Empty();
-      values.typeText = LoadResText(serverStop ? kTextServerStopType : kTextStopType);
+      values.typeText = LoadResText(serverStop ? kTextSyntheticStop : kTextStop);
       break;
     case 8:
       values.priceText = DoubleToString(order.StpPrice, false);
       values.stopPriceText = DoubleToString(order.LmtPrice, false);
-      values.typeText = LoadResText(serverStop ? kTextServerStopLimitType : kTextStopLimitType);
+      values.typeText = LoadResText(serverStop ? kTextSStopLimit : kTextStopLimit);
       break;
     case 13:
-      values.priceText = LoadResText(kTextOnCloseWord);
+      values.priceText = LoadResText(kTextOnClose);
       break;
     case kPeggedType:
-      values.priceText = LoadResText(kTextPeggedWord);
+      values.priceText = LoadResText(kTextPeg);
       break;
     case 15:
       values.priceText = LoadResText(kTextMarketToLimitWord);
@@ -247,7 +239,7 @@ void CSingleMonitorView::BuildChangeReplace(COrderMsg& replace, const COrderUpda
   m_global->OrderChecker.ApplyOrderTypeText(&replace, values.priceText, values.typeText,
                                             StringToDouble(values.stopPriceText), quote);
   // A pegged order's price is the server's: it stays as it was.
-  if (values.priceText == LoadResText(kTextPeggedWord) && oldPriceType == kPeggedType) {
+  if (values.priceText == LoadResText(kTextPeg) && oldPriceType == kPeggedType) {
     replace.LmtPrice = order.LmtPrice;
   }
   const bool trailingAllowed = (m_global->StationCfg.Features & kTrailingChangeRight) != 0;

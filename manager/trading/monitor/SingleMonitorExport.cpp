@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "guilib/CodeTables.h"
+#include "guilib/TextIds.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
@@ -27,13 +28,7 @@
 
 namespace {
 
-constexpr UINT kTextExportDone = 3748;
-constexpr UINT kTextExportFailed = 3749;
 constexpr UINT kTextExportProposed = 4918;
-constexpr UINT kTextExportFilter = 7484;
-constexpr UINT kTextExportExtension = 7485;
-constexpr UINT kTextExportTitle = 3897;
-constexpr UINT kTextExportProgress = 3747;
 constexpr UINT kTextTemplatesTitle = 3898;
 constexpr UINT kTextTemplatesProgress = 3899;
 constexpr UINT kTextTemplatesProposed = 7782;
@@ -121,7 +116,7 @@ bool CSingleMonitorView::ExportRowsText(const CString& path) {
   // The file ends with a zero character, as the desk's readers of it expect.
   bytes.append(sizeof(char16_t), '\0');
   const bool written = ReplaceFileContents(path.GetString(), bytes);
-  XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextExportDone : kTextExportFailed),
+  XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextExportDone : kTextTsExportFailed),
               CGlobal::FrameKindName(CSingleMonitorFrame::kKind),
               MB_OK | (written ? MB_ICONINFORMATION : MB_ICONWARNING), nullptr);
   return written;
@@ -186,7 +181,7 @@ bool CSingleMonitorView::ExportOrderTemplates(const CString& path) {
   // Written as the platform's text mode writes UTF-16: a byte-order mark and "\r\n" lines.
   lines.Replace("\n", "\r\n");
   const bool written = ReplaceFileContents(path.GetString(), TmUtf16Bytes(lines, true));
-  XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextExportDone : kTextExportFailed),
+  XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextExportDone : kTextTsExportFailed),
               CGlobal::FrameKindName(CSingleMonitorFrame::kKind),
               MB_OK | (written ? MB_ICONINFORMATION : MB_ICONWARNING), nullptr);
   return written;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/AccountRegistration.h"
@@ -45,9 +46,7 @@ namespace {
 constexpr char kSingleMonitorFrameDefaultSection[] = "SingleMonitor-0";
 constexpr UINT kCmdToggleInstBar = 33351;
 constexpr UINT kTextPriorQueryFailed = 3896;
-constexpr UINT kTextAllocReturned = 3954;
 constexpr UINT kTextTradeChangeReturned = 3955;
-constexpr UINT kTextOtherClass = 3535;
 constexpr int kMailPane = 3;
 
 // What the next monitor is opened with; a frame takes it when it is constructed.
@@ -460,7 +459,7 @@ void CSingleMonitorFrame::OnReplyMsg(CBaseMsg* msg) {
                          MB_OK | MB_ICONWARNING);
       break;
     case MsgTypes::TradeAllocRqstMsg:
-      ShowServerReplyBox(this, ReturnedAllocationText(msg), LoadResText(kTextAllocReturned),
+      ShowServerReplyBox(this, ReturnedAllocationText(msg), LoadResText(kTextAllocCaption),
                          MB_OK | MB_ICONERROR);
       break;
     default:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
@@ -333,7 +334,6 @@ namespace {
 
 constexpr UINT kTextNoTradeSelected = 3884;
 constexpr UINT kTextTradesUnchanged = 3883;
-constexpr UINT kTextNoSchedule = 2861;
 constexpr int kTradeFlagBit = 0x1;
 
 }  // namespace
@@ -350,7 +350,7 @@ void CSingleMonitorView::ChangeSelectedTrades() {
   const bool ok = m_global->DoModal(&dialog, true) == IDOK;
   if (!guard.IsAlive() || !ok) return;
   const CString commission =
-      dialog.commissionText == LoadResText(kTextNoSchedule) ? CString() : dialog.commissionText;
+      dialog.commissionText == LoadResText(kTextNoCommission) ? CString() : dialog.commissionText;
   const bool cleared = dialog.clearIndex == 0;
   const bool flagged = dialog.flagIndex == 0;
   // Collected by record id: the pacing lets updates change or remove rows between requests.

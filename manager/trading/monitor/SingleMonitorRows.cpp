@@ -5,6 +5,7 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/services/MsgConversions.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr int kStatused = 17;
 constexpr int kDeskTrade = 0x8000;
 constexpr char kLoadClasses[] = {'E', 'F', 'O', 'X'};
-constexpr UINT kTextOrderCount = 3889;
 constexpr UINT kTextOpenCount = 3890;
 constexpr UINT kTextTradeCount = 3891;
 constexpr UINT kTextPriorCount = 3892;

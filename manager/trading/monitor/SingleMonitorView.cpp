@@ -8,6 +8,7 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsTable.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
@@ -106,8 +107,6 @@ CString DefaultColumns(int kind) {
 IMPLEMENT_DYNCREATE(CSingleMonitorView, CListWindowView)
 
 namespace {
-
-constexpr UINT kTextPriorTab = 3974;
 
 // The header menu: the window menu's commands, filter, edit and view popups, the window's own
 // commands, closing and exit.
@@ -607,7 +606,7 @@ void CSingleMonitorView::OnPriorTradesCommand() {
   ClearPriorTradeRows();
   m_priorDate = DateToText(dialog.date);
   m_frame->QueryPriorDate(m_priorDate);
-  m_frame->SetTabText(kPrior, ToDateDisplay(m_priorDate) + " " + LoadResText(kTextPriorTab));
+  m_frame->SetTabText(kPrior, ToDateDisplay(m_priorDate) + " " + LoadResText(kTextTrades));
   UpdateStatusCounts();
 }
 

@@ -1,6 +1,7 @@
 #include "manager/trading/monitor/TmBars.h"
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "platform/res/ResourceModule.h"
@@ -13,8 +14,6 @@ namespace {
 
 constexpr UINT kTextAll = 2715;
 constexpr UINT kTextOpen = 2716;
-constexpr UINT kTextTrades = 3974;
-constexpr UINT kTextPriorTrades = 3975;
 constexpr char kLetters[] = {'E', 'O', 'F', 'X'};
 constexpr UINT kSwitchIds[] = {CTmInstBar::kEquityId, CTmInstBar::kOptionsId,
                                CTmInstBar::kFuturesId, CTmInstBar::kForexId};
@@ -33,7 +32,7 @@ BOOL CTmOtBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   auto* tabs = static_cast<CTabCtrl*>(GetDlgItem(kTabId));
   if (!tabs) return FALSE;
   // The prior trading day's date names its tab once the login gave it.
-  CString prior = LoadResText(kTextPriorTrades);
+  CString prior = LoadResText(kTextPrior);
   if (HasGlobal() && !TheGlobal().GetPriorTradingDate().IsEmpty()) {
     prior = ToDateDisplayGui(TheGlobal().GetPriorTradingDate()) + " " + LoadResText(kTextTrades);
   }

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/filter/FilterItem.h"
 #include "manager/core/services/CodeTexts.h"
@@ -21,7 +22,6 @@
 namespace TmColumns {
 namespace {
 
-constexpr UINT kTextMark = 6603;
 constexpr UINT kTextAllOrNone = 3806;
 constexpr std::uint32_t kBrokerColumns = 0x01000000;
 constexpr std::uint32_t kEcnFlagColumn = 0x10000;
@@ -49,7 +49,7 @@ CString CharText(char c) {
   return text;
 }
 
-CString Mark(bool on) { return on ? LoadResText(kTextMark) : CString(); }
+CString Mark(bool on) { return on ? LoadResText(kTextYesMark) : CString(); }
 
 CString YesText(bool on) { return on ? CString("Y") : CString(); }
 

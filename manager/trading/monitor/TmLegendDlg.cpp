@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "guilib/TextIds.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/TmRows.h"
 #include "platform/res/ResourceModule.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr UINT kTextTradeTitle = 3915;
 constexpr UINT kTextOrderTitle = 3916;
-constexpr UINT kTextLetter = 3917;
-constexpr UINT kTextMeaning = 3918;
 
 }  // namespace
 

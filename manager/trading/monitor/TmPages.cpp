@@ -3,6 +3,7 @@
 #include <span>
 
 #include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "manager/trading/monitor/TmColumns.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
@@ -15,10 +16,8 @@ namespace {
 constexpr UINT kTmPagesAll = 2715;
 constexpr UINT kTmPagesOpen = 2716;
 constexpr UINT kTmPagesTrades = 3974;
-constexpr UINT kTextPrior = 3975;
 constexpr UINT kTextSoundMissing = 4663;
 constexpr UINT kTextSoundCaption = 3623;
-constexpr UINT kTextDefaultColor = 2600;
 constexpr COLORREF kPartialDefault = 0x80FFFF;
 constexpr COLORREF kCxlDefault = 0x0080FF;
 
@@ -83,10 +82,10 @@ BOOL CTmGeneralPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   m_partialButton.SubclassDlgItem(kPartialColorButton, this);
   m_partialButton.SetDefaultColor(kPartialDefault);
-  m_partialButton.SetDefaultText(LoadResText(kTextDefaultColor));
+  m_partialButton.SetDefaultText(LoadResText(kTextDefaultColour));
   m_cxlButton.SubclassDlgItem(kCxlColorButton, this);
   m_cxlButton.SetDefaultColor(kCxlDefault);
-  m_cxlButton.SetDefaultText(LoadResText(kTextDefaultColor));
+  m_cxlButton.SetDefaultText(LoadResText(kTextDefaultColour));
   if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kStartupList))) {
     for (UINT text : {kTmPagesAll, kTmPagesOpen, kTmPagesTrades, kTextPrior})
       combo->AddString(LoadResText(text));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "guilib/TextIds.h"
 #include "manager/quotes/SwPages.h"
 #include "manager/trading/leveltwo/L2SettingsPages.h"
 #include "manager/trading/leveltwo/SpecificEcnsDlg.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr UINT kTextOoePgDefaultColour = 2600;
-constexpr UINT kTextOoePgProgramDecimals = 3485;
 constexpr const char* kOoePgDecimals[] = {"2", "3", "4", "5", "6"};
 constexpr int kOoePgColumnWidth = 50;
 constexpr int kOoePgFixedTheme = 3;
@@ -72,12 +71,12 @@ BOOL COoeGeneralPg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
     m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
-    m_buttons[i].SetDefaultText(LoadResText(kTextOoePgDefaultColour));
+    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
   }
   if (CComboBox* decimals = OoePageCombo(*this, kDecimals)) {
     decimals->ResetContent();
     for (const char* d : kOoePgDecimals) decimals->AddString(d);
-    decimals->AddString(LoadResText(kTextOoePgProgramDecimals));
+    decimals->AddString(LoadResText(kTextProgramPrecision));
   }
   if (CComboBox* themes = OoePageCombo(*this, kTheme)) {
     themes->ResetContent();
@@ -195,7 +194,7 @@ void COoeGeneralPg::KeepShown(CDragCheckListBox& list, UINT text) {
 void COoeGeneralPg::OnDefaults() {
   const optoe::SOoeSettings built;
   m_settings.theme = built.theme;
-  m_settings.decimalText = LoadResText(kTextOoePgProgramDecimals);
+  m_settings.decimalText = LoadResText(kTextProgramPrecision);
   m_settings.levelOneHilite = {true, true, false, false, true, true, false};
   m_settings.customColours = built.customColours;
   m_settings.colourSets = built.colourSets;
@@ -267,7 +266,7 @@ BOOL COoeBookPg::OnInitDialog() {
   m_back.SetDefaultColor(built.specEcnBk);
   m_text.SetDefaultColor(built.specEcnText);
   for (CColourButton* button : {&m_back, &m_text}) {
-    button->SetDefaultText(LoadResText(kTextOoePgDefaultColour));
+    button->SetDefaultText(LoadResText(kTextDefaultColour));
   }
   ShowValues();
   return TRUE;

@@ -7,6 +7,7 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCtrl.h"
+#include "guilib/TextIds.h"
 #include "manager/core/session/Global.h"
 #include "manager/quotes/SwPages.h"
 #include "manager/quotes/SwSettingsSheet.h"
@@ -21,13 +22,9 @@
 
 namespace {
 
-constexpr UINT kTextOoeSettingsCaption = 9500;
 constexpr UINT kTextOoeSavedAsDefaults = 9509;
 constexpr UINT kTextOoeHistoryTip = 9510;
-constexpr UINT kTextOoeAccountTip = 3552;
-constexpr UINT kTextOoeDestTip = 3560;
 constexpr UINT kTextOoeUnderlyingTip = 3830;
-constexpr UINT kTextOoeSymbolTip = 3519;
 constexpr std::size_t kOoeTipRoom = 80;
 
 constexpr SClickMenuItem kOoeClickItems[] = {
@@ -144,7 +141,7 @@ void COptionsOeView::SaveAsDefaults() {
   SaveSettings();
   m_frame->SetSection(own);
   XMessageBox(m_frame->GetSafeHwnd(), LoadResText(kTextOoeSavedAsDefaults),
-              LoadResText(kTextOoeSettingsCaption), MB_OK | MB_ICONINFORMATION, nullptr);
+              LoadResText(kTextOoeKeysCaption), MB_OK | MB_ICONINFORMATION, nullptr);
 }
 
 void COptionsOeView::ApplyScrollBars() {
@@ -210,7 +207,7 @@ void COptionsOeView::EditSettings() {
   COoeGeneralPg look(edited, grids, m_frame->IsExchView());
   CSwGeneralPg::StartPageFont(look, m_hasFont, m_gridLogFont, m_bidGrid.get());
   COoeBookPg book(edited);
-  CSwSettingsSheet sheet(kTextOoeSettingsCaption, m_frame);
+  CSwSettingsSheet sheet(kTextOoeKeysCaption, m_frame);
   sheet.AddPage(&look);
   sheet.AddPage(&book);
   const bool ok = (HasGlobal() ? TheGlobal().DoModalSheet(&sheet) : sheet.DoModal()) == IDOK;
@@ -349,8 +346,9 @@ CString COptionsOeView::ToolTipText(UINT id) const {
     case kAccountId:
     case kDestId: {
       const CString text = GetTicketText(id);
-      return text.IsEmpty() ? LoadResText(id == kAccountId ? kTextOoeAccountTip : kTextOoeDestTip)
-                            : text;
+      return text.IsEmpty()
+                 ? LoadResText(id == kAccountId ? kTextNoAccountTip : kTextNoDestinationTip)
+                 : text;
     }
     case kSwipeListId:
       return "SWIPE_LIST";
@@ -358,7 +356,7 @@ CString COptionsOeView::ToolTipText(UINT id) const {
       const auto* underlying = static_cast<const CButton*>(GetDlgItem(1060));
       // Without the symbol-kind buttons the box takes underlyings only.
       const bool typedUnderlying = !underlying || underlying->GetCheck() == BST_CHECKED;
-      return LoadResText(typedUnderlying ? kTextOoeUnderlyingTip : kTextOoeSymbolTip);
+      return LoadResText(typedUnderlying ? kTextOoeUnderlyingTip : kTextSymbol);
     }
     default:
       break;

@@ -8,6 +8,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/DragAndDropInfo.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/leveltwo/L2DeskOrders.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-constexpr UINT kTextOoeDeskCaption = 3534;
-constexpr UINT kTextOoeOpening = 6542;
-constexpr UINT kTextOoeClosing = 6543;
 constexpr int kOoeDeskChildFlag = 0x1000000;
 constexpr int kOoeDeskMarkedFlag = 0x100;
 // Accounts whose orders say whether they open or close a position.
@@ -97,7 +95,7 @@ bool COptionsOeView::SelectDeskOrder(int recordId) {
                         : order->Instrument != 'O' ? "Desk order is not an options order."
                                                    : nullptr;
   if (refusal) {
-    XMessageBox(m_frame->GetSafeHwnd(), refusal, LoadResText(kTextOoeDeskCaption),
+    XMessageBox(m_frame->GetSafeHwnd(), refusal, LoadResText(kTextDeskCaption),
                 MB_OK | MB_ICONWARNING, nullptr);
     return false;
   }
@@ -182,7 +180,7 @@ bool COptionsOeView::LinkDeskOrder(COrderMsg& order) {
                                  : nullptr;
   if (refusal) {
     CWndGuard guard(this);
-    XMessageBox(m_frame->GetSafeHwnd(), refusal, LoadResText(kTextOoeDeskCaption),
+    XMessageBox(m_frame->GetSafeHwnd(), refusal, LoadResText(kTextDeskCaption),
                 MB_OK | MB_ICONWARNING, nullptr);
     // The trader picks the right desk order next.
     if (guard.IsAlive()) m_deskCombo.SetFocus();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
@@ -23,9 +24,6 @@
 #include "utility/OrderText.h"
 
 namespace {
-
-constexpr UINT kTextHotKeyCovered = 4604;
-constexpr UINT kTextHotKeyAll = 3537;
 
 // The control a refused hot-key order's field is fixed in.
 UINT ControlOfField(hotkeys::Field field) {
@@ -116,7 +114,7 @@ class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
     order.CoverUncover =
         m_view.m_settings.bars[optoe::kPriceBar]
             ? (covered && covered->GetCheck() == BST_CHECKED ? 'C' : 'U')
-            : (m_global.Settings.Ooe.Covered == LoadResText(kTextHotKeyCovered) ? 'C' : 'U');
+            : (m_global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U');
     return optoe::IsWireSafe(order.Acct) && optoe::IsWireSafe(order.Dest) &&
            optoe::IsWireSafe(order.Currency) && optoe::IsWireSafe(order.ExecBroker) &&
            m_view.LinkDeskOrder(order);

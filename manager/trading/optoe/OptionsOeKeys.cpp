@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "guilib/GuiHelpers.h"
+#include "guilib/TextIds.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
@@ -15,11 +16,8 @@
 
 namespace {
 
-constexpr UINT kTextOoeKeysCaption = 9500;
 constexpr UINT kTextOoeNoUnderlying = 9511;
 constexpr UINT kTextOoeSeriesNotShown = 9512;
-constexpr UINT kTextOoeKeysBuy = 2709;
-constexpr UINT kTextOoeKeysSell = 2710;
 constexpr UINT kOoeUnderlyingRadio = 1060;
 
 bool Holds(const CWnd* control, const CWnd* focus) {
@@ -87,7 +85,7 @@ bool COptionsOeView::TranslateKey(const MSG& msg) {
     return true;
   }
   if (focus == &m_buyButton || focus == &m_sellButton) {
-    const CString side = LoadResText(focus == &m_buyButton ? kTextOoeKeysBuy : kTextOoeKeysSell);
+    const CString side = LoadResText(focus == &m_buyButton ? kTextBuy : kTextSell);
     SetSide(side);
     SendToDestinations(side);
     return true;

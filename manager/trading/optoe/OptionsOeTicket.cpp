@@ -6,6 +6,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
@@ -27,27 +28,11 @@
 
 namespace {
 
-constexpr UINT kTextTicketBuy = 2709;
-constexpr UINT kTextTicketSell = 2710;
-constexpr UINT kTextTicketCall = 2940;
-constexpr UINT kTextTicketPut = 2941;
-constexpr UINT kTextTicketOpen = 6542;
-constexpr UINT kTextTicketClose = 6543;
-constexpr UINT kTextTicketAll = 3537;
-constexpr UINT kTextTicketCovered = 4604;
-constexpr UINT kTextTicketDefault = 2600;
-constexpr UINT kTextTicketOpeningOnly = 2817;
-constexpr UINT kTextTicketCaption = 9500;
-constexpr UINT kTextTicketCancelQuestion = 2942;
-constexpr UINT kTextTicketCancelCaption = 2752;
 // The price words the price box offers, and the stop types of the type box.
 constexpr UINT kTicketPriceWords[] = {2702, 2703, 2704, 2879, 2880};
-constexpr UINT kTextTicketStopLimit = 2712;
-constexpr UINT kTextTicketStop = 2823;
-constexpr UINT kTextTicketSyntheticStop = 2824;
 constexpr UINT kTextTicketLast = 2702;
 constexpr UINT kTextTicketClosePrice = 2705;
-constexpr UINT kTicketTypeWords[] = {kTextTicketStop, kTextTicketStopLimit, 2681};
+constexpr UINT kTicketTypeWords[] = {kTextStop, kTextStopLimit, 2681};
 // The exchanges whose orders go to a destination of their own, by code letter, with its name.
 constexpr std::pair<char, UINT> kTicketOwnRoutes[] = {{'B', 6300}, {'N', 6301}};
 constexpr const char* kTicketTifs[] = {"DAY", "IOC", "GTC", "FOK", "OPG"};
@@ -61,14 +46,6 @@ constexpr UINT kTextNoRight = 9505;
 constexpr UINT kTextNoSide = 9506;
 constexpr UINT kTextNoOpenClose = 9507;
 constexpr UINT kTextNotSendable = 9508;
-constexpr UINT kTextNoQuantity = 2893;
-constexpr UINT kTextNegativeDisplay = 3538;
-constexpr UINT kTextSwipeOpening = 2902;
-constexpr UINT kTextSwipePrice = 2903;
-constexpr UINT kTextNoTif = 3539;
-constexpr UINT kTextNoAccount = 2904;
-constexpr UINT kTextUnknownAccount = 2895;
-constexpr UINT kTextNoDest = 2896;
 constexpr UINT kTextOptionNotShown = 9515;
 constexpr UINT kTextOptionGone = 9516;
 
@@ -125,12 +102,12 @@ std::optional<STicketFault> CheckTicket(const STicket& t) {
       {t.callPut.IsEmpty(), {kTextNoRight, Id::kCallPutId}},
       {t.side.IsEmpty(), {kTextNoSide, Id::kSideId}},
       {t.quantity <= 0, {kTextNoQuantity, Id::kQuantityId}},
-      {t.display < 0, {kTextNegativeDisplay, Id::kDisplayId}},
-      {t.dest == "SWIPE" && t.price == LoadResText(kTextTicketOpeningOnly),
+      {t.display < 0, {kTextNegativeShow, Id::kDisplayId}},
+      {t.dest == "SWIPE" && t.price == LoadResText(kTextSweepOnlyPrice),
        {kTextSwipeOpening, Id::kPriceId}},
-      {t.dest == "SWIPE" && !IsTicketNumber(t.price), {kTextSwipePrice, Id::kPriceId}},
-      {t.tif.IsEmpty(), {kTextNoTif, Id::kTifId}},
-      {t.account.IsEmpty(), {kTextNoAccount, Id::kAccountId}},
+      {t.dest == "SWIPE" && !IsTicketNumber(t.price), {kTextBadPrice, Id::kPriceId}},
+      {t.tif.IsEmpty(), {kTextChooseTif, Id::kTifId}},
+      {t.account.IsEmpty(), {kTextNoAccountEx, Id::kAccountId}},
       {!t.accountKnown, {kTextUnknownAccount, Id::kAccountId}},
       {t.dest.IsEmpty(), {kTextNoDest, Id::kDestId}},
       {t.accountChoosesOpenClose && t.openClose.IsEmpty(), {kTextNoOpenClose, Id::kOpenCloseId}},
@@ -154,14 +131,14 @@ bool TakesOrderType(const CString& price, const CString& dest) {
 }
 
 bool TakesStopPrice(const CString& type, const CString& dest) {
-  return dest != "SWIPE" && type == LoadResText(kTextTicketStopLimit);
+  return dest != "SWIPE" && type == LoadResText(kTextStopLimit);
 }
 
 CString DefaultOpenCloseText(const CString& side, int position) {
-  const CString open = LoadResText(kTextTicketOpen);
-  const CString close = LoadResText(kTextTicketClose);
-  if (side == LoadResText(kTextTicketBuy)) return position < 0 ? close : open;
-  if (side == LoadResText(kTextTicketSell)) return position > 0 ? close : open;
+  const CString open = LoadResText(kTextOoeOpening);
+  const CString close = LoadResText(kTextOoeClosing);
+  if (side == LoadResText(kTextBuy)) return position < 0 ? close : open;
+  if (side == LoadResText(kTextSell)) return position > 0 ? close : open;
   return position == 0 ? open : CString();
 }
 
@@ -205,20 +182,20 @@ void COptionsOeView::SelectOrType(CComboBox& combo, const CString& text) {
 
 void COptionsOeView::FillTicketLists() {
   m_openCloseCombo.ResetContent();
-  m_openCloseCombo.AddString(LoadResText(kTextTicketOpen));
-  m_openCloseCombo.AddString(LoadResText(kTextTicketClose));
+  m_openCloseCombo.AddString(LoadResText(kTextOoeOpening));
+  m_openCloseCombo.AddString(LoadResText(kTextOoeClosing));
   m_priceCombo.ResetContent();
   for (const UINT word : kTicketPriceWords) m_priceCombo.AddString(LoadResText(word));
   m_typeCombo.ResetContent();
   for (const UINT word : kTicketTypeWords) m_typeCombo.AddString(LoadResText(word));
   m_displayCombo.ResetContent();
-  m_displayCombo.AddString(LoadResText(kTextTicketAll));
+  m_displayCombo.AddString(LoadResText(kTextHotKeyAll));
   m_currencyCombo.Fill();
   m_tifCombo.ResetContent();
   m_accountCombo.ResetContent();
   m_destCombo.ResetContent();
   m_swipeListCombo.ResetContent();
-  m_swipeListCombo.AddString(LoadResText(kTextTicketDefault));
+  m_swipeListCombo.AddString(LoadResText(kTextDefaultColour));
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
   // A station that may trade only for the day is offered the day only.
@@ -257,7 +234,7 @@ void COptionsOeView::ClearOrderFields(bool withDefaults) {
         &m_swipeListCombo, static_cast<CComboBox*>(&m_currencyCombo)}) {
     SelectOrType(*combo, "");
   }
-  SelectOrType(m_displayCombo, LoadResText(kTextTicketAll));
+  SelectOrType(m_displayCombo, LoadResText(kTextHotKeyAll));
   SetControlText(kStopPriceId, "");
   for (const UINT check : {kAonId, kCoveredId}) {
     if (auto* box = dynamic_cast<CButton*>(GetDlgItem(check))) box->SetCheck(BST_UNCHECKED);
@@ -284,9 +261,8 @@ void COptionsOeView::ApplyDestDefaults(const CString& destArg) {
   if (account.IsEmpty() || account == "*") account = CString(m_frame->GetAccount()).Trim();
   SelectOrType(m_accountCombo, account);
   if (auto* covered = dynamic_cast<CButton*>(GetDlgItem(kCoveredId))) {
-    covered->SetCheck(global.Settings.Ooe.Covered == LoadResText(kTextTicketCovered)
-                          ? BST_CHECKED
-                          : BST_UNCHECKED);
+    covered->SetCheck(global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? BST_CHECKED
+                                                                               : BST_UNCHECKED);
   }
   if (!global.Settings.Ooe.PrefillOpenClose) SelectOrType(m_openCloseCombo, "");
   SetDestQuantityText(dest);
@@ -309,7 +285,7 @@ void COptionsOeView::SetDestQuantityText(const CString& dest) {
 
 void COptionsOeView::SetDisplayQuantityText(int display) {
   if (!m_frame || !m_frame->AppliesDefaults()) return;
-  CString text = LoadResText(kTextTicketAll);
+  CString text = LoadResText(kTextHotKeyAll);
   if (display >= 0) text.Format("%d", display);
   SelectOrType(m_displayCombo, text);
 }
@@ -397,8 +373,7 @@ void COptionsOeView::SetDefaultPrice() {
                                       : CString();
     }
     if (stop == 1 || stop == 2) {
-      SelectOrType(m_typeCombo,
-                   LoadResText(stop == 1 ? kTextTicketStop : kTextTicketSyntheticStop));
+      SelectOrType(m_typeCombo, LoadResText(stop == 1 ? kTextStop : kTextSyntheticStop));
     }
     // A quote reference becomes the number it stands for now; a market or peg word stays.
     if (CFormatting::IsNumericPriceText(text)) {
@@ -443,7 +418,7 @@ void COptionsOeView::UpdateOpenCloseCombo() {
 // --- Sending -------------------------------------------------------------------------------------
 
 bool COptionsOeView::ShowValidationError(UINT text, UINT focus) {
-  XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextTicketCaption), MB_ICONWARNING,
+  XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextOoeKeysCaption), MB_ICONWARNING,
               nullptr);
   if (CWnd* control = focus ? GetDlgItem(focus) : nullptr) control->SetFocus();
   return false;
@@ -461,7 +436,7 @@ bool COptionsOeView::CheckOrderFields(const CString& sideText) {
   t.side = CString(sideText).Trim();
   t.quantity = atoi(GetTicketText(kQuantityId).GetString());
   const CString display = GetTicketText(kDisplayId);
-  t.display = display == LoadResText(kTextTicketAll) ? t.quantity : atoi(display.GetString());
+  t.display = display == LoadResText(kTextHotKeyAll) ? t.quantity : atoi(display.GetString());
   t.price = GetTicketText(kPriceId);
   t.dest = GetTicketText(kDestId);
   t.tif = GetTicketText(kTifId);
@@ -479,9 +454,9 @@ bool COptionsOeView::CheckOrderFields(const CString& sideText) {
   return true;
 }
 
-void COptionsOeView::OnBuy() { SendToDestinations(LoadResText(kTextTicketBuy)); }
+void COptionsOeView::OnBuy() { SendToDestinations(LoadResText(kTextBuy)); }
 
-void COptionsOeView::OnSell() { SendToDestinations(LoadResText(kTextTicketSell)); }
+void COptionsOeView::OnSell() { SendToDestinations(LoadResText(kTextSell)); }
 
 void COptionsOeView::OnSendChosenSide() { SendToDestinations(ChosenSideText()); }
 
@@ -568,7 +543,7 @@ bool COptionsOeView::SendOrder(const CString& sideText) {
   openClose.MakeUpper();
   order.OpenClose = openClose.Find("CLOSE") >= 0 ? 'C' : 'O';
   const CString display = GetTicketText(kDisplayId);
-  order.Display = display == LoadResText(kTextTicketAll) ? order.Qty : atoi(display.GetString());
+  order.Display = display == LoadResText(kTextHotKeyAll) ? order.Qty : atoi(display.GetString());
   const auto* aon = dynamic_cast<CButton*>(GetDlgItem(kAonId));
   const auto* covered = dynamic_cast<CButton*>(GetDlgItem(kCoveredId));
   if (m_settings.bars[optoe::kPriceBar]) {
@@ -577,11 +552,11 @@ bool COptionsOeView::SendOrder(const CString& sideText) {
     order.CoverUncover = covered && covered->GetCheck() == BST_CHECKED ? 'C' : 'U';
     order.Currency = GetTicketText(kCurrencyId);
     const CString broker = GetTicketText(kSwipeListId);
-    if (order.Dest == "SWIPE" && broker != LoadResText(kTextTicketDefault)) {
+    if (order.Dest == "SWIPE" && broker != LoadResText(kTextDefaultColour)) {
       order.ExecBroker = broker;
     }
   } else {
-    order.CoverUncover = global.Settings.Ooe.Covered == LoadResText(kTextTicketCovered) ? 'C' : 'U';
+    order.CoverUncover = global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
   }
   if (!optoe::IsWireSafe(order.Currency) || !optoe::IsWireSafe(order.ExecBroker)) {
     return ShowValidationError(kTextNotSendable, kCurrencyId);
@@ -653,15 +628,15 @@ void COptionsOeView::CancelOwnOrder(int recordId) {
     terms.Format(" (%s %s %s %s) ", order->Underlying.GetString(),
                  global.FormatExpiryMonth(order->Maturity).GetString(),
                  global.FormatPrice(order->StrikePrice).GetString(),
-                 LoadResText(order->PutCall == 'C' ? kTextTicketCall : kTextTicketPut).GetString());
+                 LoadResText(order->PutCall == 'C' ? kTextCall : kTextPut).GetString());
     CString question;
-    question.Format(LoadResText(kTextTicketCancelQuestion).GetString(),
+    question.Format(LoadResText(kTextCancelOrderQuestion).GetString(),
                     OrvGuiOrderSideCodeToString(order->Side).GetString(), order->Qty,
                     order->Sym.GetString(), terms.GetString(),
                     global.FormatPrice(order->LmtPrice).GetString(), order->Dest.GetString(),
                     order->ExecBroker.GetString());
     CWndGuard guard(this);
-    const int answer = XMessageBox(GetSafeHwnd(), question, LoadResText(kTextTicketCancelCaption),
+    const int answer = XMessageBox(GetSafeHwnd(), question, LoadResText(kTextCancelOrderCaption),
                                    MB_YESNO | MB_ICONQUESTION, nullptr);
     if (answer != IDYES || !guard.IsAlive()) return;
     // The question served messages: the order may have ended, or its record been freed by a
@@ -701,8 +676,8 @@ void COptionsOeView::OnCancelCommand(UINT id) {
 
 void COptionsOeView::SetSide(const CString& sideText) {
   if (!HasGlobal() || TheGlobal().Settings.Ooe.ButtonHilite != 3) return;
-  m_armedBuy = sideText == LoadResText(kTextTicketBuy);
-  m_armedSell = sideText == LoadResText(kTextTicketSell);
+  m_armedBuy = sideText == LoadResText(kTextBuy);
+  m_armedSell = sideText == LoadResText(kTextSell);
   const struct {
     COrvButton& button;
     bool armed;
@@ -723,10 +698,10 @@ void COptionsOeView::ShowSideInBox(const CString& sideText) {
   if (!m_sideCombo.GetSafeHwnd()) return;
   const int at = sideText.IsEmpty() ? -1 : m_sideCombo.FindStringExact(-1, sideText);
   if (m_sideCombo.GetCurSel() != at) m_sideCombo.SetCurSel(at);
-  const char shown = at < 0                                     ? 0
-                     : sideText == LoadResText(kTextTicketBuy)  ? 'B'
-                     : sideText == LoadResText(kTextTicketSell) ? 'S'
-                                                                : 0;
+  const char shown = at < 0                               ? 0
+                     : sideText == LoadResText(kTextBuy)  ? 'B'
+                     : sideText == LoadResText(kTextSell) ? 'S'
+                                                          : 0;
   if (shown == m_sideShown) return;
   m_sideShown = shown;
   m_sideCombo.Invalidate(FALSE);
@@ -747,8 +722,8 @@ void COptionsOeView::OnSideChosen() {
 
 CString COptionsOeView::SideHiliteText() const {
   if (!HasGlobal() || TheGlobal().Settings.Ooe.ButtonHilite != 3) return {};
-  if (m_armedBuy) return LoadResText(kTextTicketBuy);
-  if (m_armedSell) return LoadResText(kTextTicketSell);
+  if (m_armedBuy) return LoadResText(kTextBuy);
+  if (m_armedSell) return LoadResText(kTextSell);
   return {};
 }
 
@@ -784,9 +759,9 @@ void COptionsOeView::OnGridClick(int grid, int gridRow, int column) {
   const bool joins = joinTake == LoadResText(6295);
   // Taking a bid sells to it, joining it buys beside it.
   if ((bidSide && takes) || (askSide && joins)) {
-    SetSide(LoadResText(kTextTicketSell));
+    SetSide(LoadResText(kTextSell));
   } else if ((askSide && takes) || (bidSide && joins)) {
-    SetSide(LoadResText(kTextTicketBuy));
+    SetSide(LoadResText(kTextBuy));
   }
   if (keys.ClickUseDest) {
     CString dest;

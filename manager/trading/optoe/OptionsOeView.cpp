@@ -9,6 +9,7 @@
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
@@ -66,11 +67,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr UINT kTextOoeCall = 2940;
-constexpr UINT kTextOoePut = 2941;
-constexpr UINT kTextOoeBuy = 2709;
-constexpr UINT kTextOoeSell = 2710;
-constexpr UINT kTextOoeMarketWord = 2879;
 constexpr UINT kTextOoeLevelName = 8304;
 // The greek bar's labels, kinds 1 to 9.
 constexpr UINT kTextOoeGreekLabels[COptionsOeView::kGreekKinds] = {8320, 8321, 8322, 8323, 8324,
@@ -339,12 +335,12 @@ void COptionsOeView::OnInitialUpdate() {
   CFormView::OnInitialUpdate();
   m_frame = dynamic_cast<COptionsOeFrame*>(GetParentFrame());
   m_callPutCombo.ResetContent();
-  m_callPutCombo.AddString(LoadResText(kTextOoeCall));
-  m_callPutCombo.AddString(LoadResText(kTextOoePut));
+  m_callPutCombo.AddString(LoadResText(kTextCall));
+  m_callPutCombo.AddString(LoadResText(kTextPut));
   m_callPutCombo.SetCurSel(0);
   m_sideCombo.ResetContent();
-  m_sideCombo.AddString(LoadResText(kTextOoeBuy));
-  m_sideCombo.AddString(LoadResText(kTextOoeSell));
+  m_sideCombo.AddString(LoadResText(kTextBuy));
+  m_sideCombo.AddString(LoadResText(kTextSell));
   m_symbolCombo.LimitText(30);
   // The arrow meets the option box beside it.
   CRect arrow;
@@ -574,7 +570,7 @@ void COptionsOeView::SelectSeries() {
   CString root = symbol;
   CString shareClass;
   if (HasGlobal()) TheGlobal().SplitShareClass(symbol, root, shareClass);
-  const bool call = callPut == LoadResText(kTextOoeCall);
+  const bool call = callPut == LoadResText(kTextCall);
   const auto matches = m_series.Match(expiry, strike, call, root, symbol);
   for (const optoe::SSeriesEntry* match : matches) {
     if (HasGlobal() && TheGlobal().Settings.Ooe.SymAcctChg == 0) ClearOrderFields(true);
@@ -941,7 +937,7 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
       texts[optoe::kExchBrokerName] = row->brokerName;
     } else {
       texts[optoe::kColPrice] =
-          row->isMarket ? LoadResText(kTextOoeMarketWord) : PriceText(row->price);
+          row->isMarket ? LoadResText(kTextMarketWord) : PriceText(row->price);
       texts[optoe::kColQty].Format("%d", row->size);
       texts[optoe::kColTime] = optoe::BookTimeText(row->time, m_showSeconds);
       if (row->volume > 0 && HasGlobal()) {

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "guilib/OrvStatusBar.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -45,7 +46,6 @@ constexpr char kPositionSummaryFrameTemplateSection[] = "PositionSummary-0";
 constexpr UINT kTextPositions = 7730;
 constexpr UINT kTextSpreads = 7731;
 constexpr UINT kPositionSummaryFrameCaption = 3016;
-constexpr UINT kTextAllocCaption = 3954;
 constexpr UINT kTextOpeningRefused = 6321;
 constexpr UINT kTextConversionRefused = 6322;
 constexpr UINT kTextOpeningDone = 6323;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "guilib/TextIds.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/trading/positions/PositionSummaryView.h"
@@ -12,12 +13,9 @@ namespace {
 
 constexpr UINT kTextOpgAddCaption = 6373;
 constexpr UINT kTextOpgEditCaption = 6374;
-constexpr UINT kTextOpgNoAccount = 3964;
-constexpr UINT kTextOpgNoSymbol = 2664;
 constexpr UINT kTextOpgNoInstrument = 6375;
 constexpr UINT kTextOpgNoClosePrice = 6376;
 constexpr UINT kTextOpgHeldQuestion = 6377;
-constexpr UINT kTextOpgAddAnyway = 6372;
 constexpr UINT kOpgInstrumentTexts[] = {3080, 3081, 3082, 3083};
 
 }  // namespace
@@ -53,8 +51,8 @@ void CAdjOpgPosDlg::OnOK() {
                                                          : static_cast<CWnd&>(m_instrumentText));
   const int quantity = static_cast<int>(std::lround(m_quantity.GetValue()));
   const double price = m_price.GetValue();
-  if (enteredAccount.IsEmpty()) return Refuse(kTextOpgNoAccount, m_accounts);
-  if (enteredSymbol.IsEmpty()) return Refuse(kTextOpgNoSymbol, m_symbol);
+  if (enteredAccount.IsEmpty()) return Refuse(kTextAoeNoAccount, m_accounts);
+  if (enteredSymbol.IsEmpty()) return Refuse(kTextAddEmpty, m_symbol);
   if (enteredInstrument.IsEmpty()) return Refuse(kTextOpgNoInstrument, m_instruments);
   if (quantity != 0 && price <= 0) return Refuse(kTextOpgNoClosePrice, m_price);
   if (m_adding) {

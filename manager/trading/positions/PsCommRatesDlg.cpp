@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/session/Global.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
@@ -29,10 +30,7 @@ constexpr UINT kTextRowCaption = 6365;
 constexpr UINT kTextRowNegative = 6366;
 constexpr UINT kTextRowAllZero = 6367;
 constexpr UINT kTextRowNameTaken = 6368;
-constexpr UINT kTextFeeFileExtension = 2755;
 constexpr UINT kTextFeeFileFilter = 6402;
-constexpr UINT kTextFeeFileUnreadable = 3521;
-constexpr UINT kTextFeeFileUnwritable = 2760;
 constexpr int kRateDecimals = 6;
 
 // The five amounts of a fee row in column order.
@@ -52,7 +50,7 @@ void WarnCommRates(CWnd* owner, UINT text, UINT caption, CWnd* focus) {
 CString ChooseCommRatesFile(CWnd* parent, bool open) {
   const DWORD flags = open ? OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST
                            : OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT;
-  CFileDialog dialog(open ? TRUE : FALSE, LoadResText(kTextFeeFileExtension),
+  CFileDialog dialog(open ? TRUE : FALSE, LoadResText(kTextFileExtension),
                      open ? CString(CAppSettings::kFeesFile) : CString(), flags,
                      LoadResText(kTextFeeFileFilter), parent);
   if (dialog.DoModal() != IDOK) return {};
@@ -202,7 +200,7 @@ bool CCommRatesDlg::LoadFromFile(const CString& path) {
   std::vector<CPsFee> rows;
   SFeeRates rates{secFeeOn, secRate, equityComm, equityCommUnit, futureComm, optionsComm};
   if (!m_global.Settings.ReadFeeFile(path.GetString(), rows, rates)) {
-    XMessageBox(GetSafeHwnd(), FormatResText(kTextFeeFileUnreadable, path.GetString()),
+    XMessageBox(GetSafeHwnd(), FormatResText(kTextNoRead, path.GetString()),
                 LoadResText(kTextRatesCaption), MB_OK | MB_ICONWARNING, nullptr);
     return false;
   }

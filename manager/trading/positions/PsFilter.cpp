@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
+#include "guilib/TextIds.h"
 #include "manager/trading/positions/PosRow.h"
 #include "platform/res/ResourceModule.h"
 
 namespace {
 
-constexpr UINT kTextCaption = 3016;
 // The header line: written, and compared with a file's first line.
-constexpr UINT kTextHeader = 3769;
 constexpr int kMaxValue = 50;
 
 }  // namespace
 
-CPsFilter::CPsFilter() : CFilterFileSet({kTextCaption, kMaxValue, false, kTextHeader}) {}
+CPsFilter::CPsFilter()
+    : CFilterFileSet({kTextHotKeyCaption, kMaxValue, false, kTextRiskFilterHeader}) {}
 
 void CPsFilter::SetCondition(int id, const CFilterItem& condition) {
   m_conditions[id] = std::make_unique<CFilterItem>(condition);

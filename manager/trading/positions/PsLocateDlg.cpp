@@ -1,5 +1,6 @@
 #include "manager/trading/positions/PsLocateDlg.h"
 
+#include "guilib/TextIds.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "platform/res/ResourceModule.h"
@@ -9,12 +10,8 @@ namespace {
 
 constexpr UINT kTextLocateAddCaption = 6369;
 constexpr UINT kTextLocateEditCaption = 8900;
-constexpr UINT kTextLocateNoAccount = 3964;
-constexpr UINT kTextLocateNoSymbol = 2664;
 constexpr UINT kTextLocateHeldQuestion = 6371;
-constexpr UINT kTextLocateAddAnyway = 6372;
 constexpr UINT kTextLocateQuantityLabel = 6093;
-constexpr UINT kTextLocateBrokerLabel = 6100;
 // The classes a row of the account's symbol may be kept under.
 constexpr char kLocateRowClasses[] = {'E', 'O', 'F', 'X'};
 
@@ -25,7 +22,7 @@ BOOL CPsLocateDlg::OnInitDialog() {
   m_quantity.SubclassDlgItem(kQuantity, this);
   m_broker.SubclassDlgItem(kBroker, this);
   SetDlgItemText(kQuantityLabel, LoadResText(kTextLocateQuantityLabel));
-  SetDlgItemText(kBrokerLabel, LoadResText(kTextLocateBrokerLabel));
+  SetDlgItemText(kBrokerLabel, LoadResText(kTextLocateLabel));
   CString quantity;
   quantity.Format("%d", locateQty);
   m_quantity.SetWindowText(quantity);
@@ -53,11 +50,10 @@ void CPsLocateDlg::OnOK() {
   m_quantity.GetWindowText(quantityText);
   const int quantity = m_quantity.QtyToNum(quantityText);
   const CString broker = TrimmedText(m_broker);
-  if (enteredAccount.IsEmpty()) return Refuse(kTextLocateNoAccount, AccountBox());
-  if (enteredSymbol.IsEmpty()) return Refuse(kTextLocateNoSymbol, m_symbol);
+  if (enteredAccount.IsEmpty()) return Refuse(kTextAoeNoAccount, AccountBox());
+  if (enteredSymbol.IsEmpty()) return Refuse(kTextAddEmpty, m_symbol);
   if (m_adding && HasLocate(enteredAccount, enteredSymbol)) {
-    const CString question =
-        LoadResText(kTextLocateHeldQuestion) + LoadResText(kTextLocateAddAnyway);
+    const CString question = LoadResText(kTextLocateHeldQuestion) + LoadResText(kTextOpgAddAnyway);
     CString text;
     text.Format(question.GetString(), enteredSymbol.GetString(), enteredAccount.GetString());
     if (XMessageBox(GetSafeHwnd(), text, LoadResText(kTextLocateAddCaption),

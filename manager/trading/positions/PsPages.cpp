@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <span>
 
+#include "guilib/GuiText.h"
+#include "guilib/TextIds.h"
 #include "manager/quotes/SwPages.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
@@ -15,12 +17,8 @@
 
 namespace {
 
-constexpr UINT kTextDefaultColour = 2600;
 constexpr UINT kPsPagesCaption = 6464;
-constexpr UINT kTextNoInterval = 6496;
 constexpr UINT kTextNoColorRowBy = 6497;
-constexpr UINT kTextNoTotalRowPos = 6351;
-constexpr UINT kTextNoDoubleClick = 6259;
 constexpr int kScreenPixelsPerInch = 96;
 constexpr int kHeadingChars = 158;
 // What the defaults button shows: the first eight columns.
@@ -375,7 +373,7 @@ BOOL CPsMiscPg::OnKillActive() {
   if (autoSort && sortInterval < 0) return Refuse(kTextNoInterval, kSortInterval);
   if (colorRow && colorRowBy < 0) return Refuse(kTextNoColorRowBy, kColorRowBy);
   if (totalsShown && totalRowPos < 0) return Refuse(kTextNoTotalRowPos, kTotalRowPos);
-  if (doubleClkAct < 0) return Refuse(kTextNoDoubleClick, kDoubleClick);
+  if (doubleClkAct < 0) return Refuse(kTextChooseDoubleClick, kDoubleClick);
   return CPropertyPage::OnKillActive();
 }
 

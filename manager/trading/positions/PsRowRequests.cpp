@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/FlattenParams.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -48,19 +49,11 @@
 
 namespace {
 
-constexpr UINT kTextBuySide = 2709;
-constexpr UINT kTextSellSide = 2710;
-constexpr UINT kTextShortSide = 2711;
 constexpr UINT kTextFlattenQuestion = 6477;
 constexpr UINT kTextFlattenCaption = 6478;
 constexpr UINT kTextCancelQuestion = 6471;
-constexpr UINT kTextCancelCaption = 2937;
 constexpr UINT kTextCancelKeyQuestion = 7362;
 constexpr UINT kTextCancelKeyCaption = 3880;
-constexpr UINT kTextCancelAccountItem = 3882;
-constexpr UINT kTextCancelGroupItem = 7361;
-constexpr UINT kTextCoveredOption = 4604;
-constexpr UINT kTextMarketType = 2879;
 // The station's right to book opening positions (its fourth feature word).
 constexpr std::uint32_t kOpeningRight = 0x4;
 // The legs of a spread that went before a later one was refused.
@@ -68,7 +61,6 @@ constexpr UINT kTextLegsLeftLive = 8130;
 constexpr UINT kTextLegsLeftCaption = 8131;
 constexpr UINT kTextNoAllocRows = 6472;
 constexpr UINT kTextNoAllocTrades = 6473;
-constexpr UINT kTextSummaryCaption = 3016;
 constexpr std::uint32_t kAllocationRight = 0x4000;
 // Every mode of the cache's cancel: all orders of the symbol.
 constexpr char kCancelEveryOrder = ';';
@@ -165,7 +157,7 @@ int CPositionSummaryView::DefaultOrderQty(const CString& side, const CString& sy
   rule.half = [global](int held) {
     return global->HalfQuantity(held, global->Settings.Misc.RoundUp);
   };
-  const bool buy = side.Find(LoadResText(kTextBuySide)) >= 0;
+  const bool buy = side.Find(LoadResText(kTextBuy)) >= 0;
   return l1::DefaultQuantity(buy, position, rule, sources);
 }
 
@@ -223,7 +215,7 @@ void CPositionSummaryView::CancelSelected(UINT id) {
   if (m_global->Settings.Misc.MultiCxlConfirm) {
     const CString kindText = hotkeys::RowsKindText(cancel->kindText);
     if (!PsAskYesNo(this, FormatResText(kTextCancelQuestion, kindText.GetString()),
-                    FormatResText(kTextCancelCaption, kindText.GetString()))) {
+                    FormatResText(kTextCancelAllOrders, kindText.GetString()))) {
       return;
     }
   }
@@ -291,7 +283,7 @@ void CPositionSummaryView::ExerciseOption() {
   if (!record || !row->QuoteInfo || dialog.quantity > record->Position) return;
   CGlobal& global = *m_global;
   const CQuoteInfo& option = *row->QuoteInfo;
-  const char cover = global.Settings.Ooe.Covered == LoadResText(kTextCoveredOption) ? 'C' : 'U';
+  const char cover = global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
   CTradeMaintRqstMsg optionSide;
   CTradeMaintRqstMsg stockSide;
   BuildPsExerciseRequests(*record, option, dialog.quantity, cover,
@@ -378,8 +370,8 @@ void CPositionSummaryView::OnUpdateRequestCommand(CCmdUI* cmd) {
                                                 : row->BoGroupId;
   cmd->Enable(!key.IsEmpty());
   if (key.IsEmpty()) return;
-  cmd->SetText(FormatResText(
-      id == kCmdCancelAccount ? kTextCancelAccountItem : kTextCancelGroupItem, key.GetString()));
+  cmd->SetText(FormatResText(id == kCmdCancelAccount ? kTextCancelAcctMenu : kTextCancelGroupItem,
+                             key.GetString()));
 }
 
 void CPositionSummaryView::OnUpdateExercise(CCmdUI* cmd) { cmd->Enable(CanExercise()); }
@@ -388,7 +380,7 @@ void CPositionSummaryView::OnUpdateExercise(CCmdUI* cmd) { cmd->Enable(CanExerci
 
 CString CPositionSummaryView::SideForPart(const CString& side, RowPart part, int position) {
   if (part == RowPart::kNone) return side;
-  return LoadResText(position > 0 ? kTextSellSide : kTextBuySide);
+  return LoadResText(position > 0 ? kTextSell : kTextBuy);
 }
 
 int CPositionSummaryView::PartQuantity(RowPart part, int position) const {
@@ -450,10 +442,10 @@ void CPositionSummaryView::OpenOrderWindow(const CString& side, RowPart part, bo
 void CPositionSummaryView::OnOrderWindowCommand(UINT id) {
   switch (id) {
     case kCmdBuyWindow:
-      OpenOrderWindow(LoadResText(kTextBuySide));
+      OpenOrderWindow(LoadResText(kTextBuy));
       break;
     case kCmdSellWindow:
-      OpenOrderWindow(LoadResText(kTextSellSide));
+      OpenOrderWindow(LoadResText(kTextSell));
       break;
     case kCmdShortWindow:
       OpenOrderWindow(LoadResText(kTextShortSide));
@@ -563,13 +555,13 @@ void CPositionSummaryView::SendSpreadOrder(const CPosRow& group, RowPart part) {
   if (!first || !first->Position || first->Trades.empty()) return;
   const COrderUpdateItem* spreadOrder = cache.FindOrderByNumber(first->Trades[0]->OrderRecordId);
   if (!spreadOrder) return;
-  const char cover = global.Settings.Ooe.Covered == LoadResText(kTextCoveredOption) ? 'C' : 'U';
+  const char cover = global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
   COrderMsg order;
   if (!BuildSpreadOrder(*group.PosItem, group.SpreadId, *spreadOrder, part,
                         m_managerMode ? 'M' : 'S', cover, order)) {
     return;
   }
-  global.OrderChecker.ApplyOrderTypeText(&order, CString(), LoadResText(kTextMarketType), 0.0,
+  global.OrderChecker.ApplyOrderTypeText(&order, CString(), LoadResText(kTextMarketWord), 0.0,
                                          nullptr);
   for (const auto& [key, legRow] : spread->second) {
     const CPositionItemEx* leg = legRow ? legRow->Position.get() : nullptr;
@@ -748,7 +740,7 @@ void CPositionSummaryView::OnAllocate() {
     if (record->Instrument == 'O') options[record->Sym].insert(record->Acct);
   }
   const auto inform = [this](UINT text) {
-    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextSummaryCaption),
+    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextHotKeyCaption),
                 MB_OK | MB_ICONINFORMATION, nullptr);
   };
   if (equities.empty() && options.empty()) {

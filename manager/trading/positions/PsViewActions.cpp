@@ -8,6 +8,7 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GuiHelpers.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
@@ -33,12 +34,7 @@ namespace {
 constexpr UINT kTextSheetCaption = 6464;
 // The station's right to exercise options (its second feature word).
 constexpr int kExerciseRight = 0x10;
-constexpr UINT kTextBuy = 2709;
-constexpr UINT kTextSell = 2710;
-constexpr UINT kTextShort = 2711;
-constexpr UINT kTextFlatPrice = 2821;
 // The caption of a refused hot-key order's warning: the window's name.
-constexpr UINT kTextHotKeyCaption = 3016;
 constexpr char kMonitorTemplate[] = "SingleMonitor-0";
 // A shown column that was hidden comes back this wide.
 constexpr int kShownWidth = 70;
@@ -221,7 +217,7 @@ CString CPositionSummaryView::GetBidAskSide(int id, const CPosRow& row) const {
   // Taking buys at the ask and sells at the bid; joining the other way round.
   const bool buy = id == PsColumns::kAsk ? takeJoin : !takeJoin;
   if (buy) return LoadResText(kTextBuy);
-  return LoadResText(isLong ? kTextSell : kTextShort);
+  return LoadResText(isLong ? kTextSell : kTextShortSide);
 }
 
 CString CPositionSummaryView::GetOrderSide(const CPosRow& row, int id) const {
@@ -235,7 +231,7 @@ CString CPositionSummaryView::GetOrderSide(const CPosRow& row, int id) const {
   } else if (held < 0) {
     side = closeQty ? kTextBuy : kTextSell;
   } else if (!m_global || m_global->Settings.VurGeneral.FlatPrice != LoadResText(kTextFlatPrice)) {
-    side = kTextShort;
+    side = kTextShortSide;
   }
   return LoadResText(side);
 }
@@ -711,7 +707,7 @@ void CPositionSummaryView::DispatchAction(const CHotKeyRow& key) {
       OpenOrderWindow(LoadResText(kTextSell));
       break;
     case kKeyShortWindow:
-      OpenOrderWindow(LoadResText(kTextShort));
+      OpenOrderWindow(LoadResText(kTextShortSide));
       break;
     case kKeyCloseAllRows:
       OnFlattenCommand(kCmdFlattenAll);

@@ -1,5 +1,6 @@
 #include "manager/trading/settings/BasketPg.h"
 
+#include "guilib/TextIds.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
@@ -9,13 +10,6 @@ namespace {
 
 constexpr UINT kTextBasketNoChoice = 2695;
 constexpr UINT kTextBasketLimitType = 4466;
-constexpr UINT kTextBasketStop = 2823;
-constexpr UINT kTextBasketStopLimit = 2712;
-constexpr UINT kTextBasketSyntheticStop = 2824;
-constexpr UINT kTextBasketSyntheticStopLimit = 2713;
-constexpr UINT kTextBasketTrailingStop = 2714;
-constexpr UINT kTextBasketClose = 3064;
-constexpr UINT kTextBasketMatch = 3065;
 constexpr UINT kBasketSides[] = {2709, 2710, 2711, 2906, 2907, 2908, 3232};
 constexpr const char* kBasketTifs[] = {"DAY", "OPG", "IOC", "GTC", "GTX", "EXT", "NOW", "FOK"};
 // The market choices and reference prices, with the previous close in percent before the
@@ -105,7 +99,7 @@ BOOL CBasketPg::OnInitDialog() {
   price.GetCombo().ResetContent();
   price.GetCombo().AddString(none);
   for (UINT text : kBasketPrices) price.GetCombo().AddString(LoadResText(text));
-  if (m_extraPrices) AddBasketTexts(&price.GetCombo(), {kTextBasketMatch, kTextBasketClose});
+  if (m_extraPrices) AddBasketTexts(&price.GetCombo(), {kTextMarketToLimitWord, kTextOnClose});
   if (CComboBox* sides = List(kSide)) {
     sides->AddString(none);
     for (UINT text : kBasketSides) sides->AddString(LoadResText(text));
@@ -129,11 +123,10 @@ BOOL CBasketPg::OnInitDialog() {
   }
   if (CComboBox* types = List(kPriceType)) {
     types->AddString(none);
-    if (m_stationType != 'L') AddBasketTexts(types, {kTextBasketStop, kTextBasketStopLimit});
-    if (m_syntheticStops) AddBasketTexts(types, {kTextBasketSyntheticStop});
-    if (m_syntheticStops && m_stationType != 'L')
-      AddBasketTexts(types, {kTextBasketSyntheticStopLimit});
-    if (m_stationType != 'L') AddBasketTexts(types, {kTextBasketClose});
+    if (m_stationType != 'L') AddBasketTexts(types, {kTextStop, kTextStopLimit});
+    if (m_syntheticStops) AddBasketTexts(types, {kTextSyntheticStop});
+    if (m_syntheticStops && m_stationType != 'L') AddBasketTexts(types, {kTextSStopLimit});
+    if (m_stationType != 'L') AddBasketTexts(types, {kTextOnClose});
   }
   CPriceSpinCombo& stop = m_prices[1];
   stop.CreateInPlaceOf(this, 1682, kStopPrice);
@@ -166,7 +159,7 @@ void CBasketPg::EnableControls() {
   // A stop price belongs to the stop types only.
   const CString type = TextOf(kPriceType);
   bool stopType = false;
-  for (UINT text : {kTextBasketStopLimit, kTextBasketSyntheticStopLimit, kTextBasketTrailingStop}) {
+  for (UINT text : {kTextStopLimit, kTextSStopLimit, kTextTrailing}) {
     stopType = stopType || type == LoadResText(text);
   }
   CPriceSpinCombo& stop = m_prices[1];

@@ -2,14 +2,13 @@
 
 #include <cstdlib>
 
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 
 namespace {
 
 constexpr UINT kTextNoMinimum = 3572;
-constexpr UINT kTextAllOrNone = 2913;
 constexpr UINT kTextWholeQuantity = 4449;
-constexpr UINT kTextNotApplicable = 2886;
 constexpr char kBondInstrument = 'B';
 
 struct SPegTypeText {
@@ -29,7 +28,7 @@ bool IsInstrumentDefaultRow(const CPropDestItemEx& record) { return record.Dest 
 
 CString MinQtyText(int minQty) {
   if (minQty == 0) return LoadResText(kTextNoMinimum);
-  if (minQty == -1) return LoadResText(kTextAllOrNone);
+  if (minQty == -1) return LoadResText(kTextAllOrNoneTip);
   CString text;
   text.Format("%d", minQty);
   return text;
@@ -37,7 +36,7 @@ CString MinQtyText(int minQty) {
 
 int MinQtyFromText(const CString& text) {
   if (text == LoadResText(kTextNoMinimum)) return 0;
-  if (text == LoadResText(kTextAllOrNone)) return -1;
+  if (text == LoadResText(kTextAllOrNoneTip)) return -1;
   return LeadingInteger(text);
 }
 
@@ -62,7 +61,7 @@ CString PegTypeText(char pegType) {
 }
 
 char PegTypeFromText(const CString& text) {
-  if (text.IsEmpty() || text == LoadResText(kTextNotApplicable)) return 0;
+  if (text.IsEmpty() || text == LoadResText(kTextUnknownCode)) return 0;
   for (const SPegTypeText& peg : kDestPegTypeTexts) {
     if (text == LoadResText(peg.text)) return peg.code;
   }

@@ -1,5 +1,6 @@
 #include "manager/trading/settings/FoePg.h"
 
+#include "guilib/TextIds.h"
 #include "manager/trading/settings/PageWarning.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr UINT kTextLadderPageCaption = 4573;
-constexpr UINT kTextNoLadderQty = 4602;
 
 struct SFoeSwitch {
   int id;

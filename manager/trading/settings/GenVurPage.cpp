@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/admin/SettingsGroups.h"
 #include "manager/trading/settings/PageWarning.h"
 #include "platform/base/Numbers.h"
@@ -16,22 +17,13 @@
 
 namespace {
 
-constexpr UINT kTextNextMultiple = 2819;
-constexpr UINT kTextCloseShares = 2820;
-constexpr UINT kTextClosePercent = 3510;
-constexpr UINT kTextAddsToPosition = 5704;
-constexpr UINT kTextClosesPosition = 5509;
-constexpr UINT kTextFlatFirst = 2821;
 constexpr UINT kTextFlatSecond = 2822;
 constexpr UINT kTextNetPosition = 4530;
 constexpr UINT kTextOpeningPosition = 4531;
 constexpr UINT kTextJoins = 6295;
 constexpr UINT kTextTakes = 4606;
-constexpr UINT kTextStop = 2823;
-constexpr UINT kTextSyntheticStop = 2824;
 constexpr UINT kTextAsk = 2704;
 constexpr UINT kTextBid = 2703;
-constexpr UINT kTextLocateBroker = 6100;
 constexpr int kLocateLabel = 1687;
 constexpr UINT kTextNoOpenQty = 2825;
 constexpr UINT kTextNoCloseUnit = 7864;
@@ -40,8 +32,6 @@ constexpr UINT kTextBadCloseQty = 2828;
 constexpr UINT kTextBadStep = 2829;
 constexpr UINT kTextNoDefaultQty = 2830;
 constexpr UINT kTextNoFlatPrice = 2831;
-constexpr UINT kTextNoBuyPrice = 2832;
-constexpr UINT kTextNoSellPrice = 2833;
 constexpr UINT kTextNoAcctChoice = 7865;
 constexpr UINT kTextBadTrailAmount = 3517;
 constexpr UINT kTextBadTrailStep = 7866;
@@ -57,8 +47,6 @@ constexpr UINT kTextSellPriceLine = 3420;
 constexpr UINT kTextBuyPricePreLine = 3421;
 constexpr UINT kTextSellPricePreLine = 3422;
 constexpr UINT kTextPriceAsNumLine = 3423;
-constexpr UINT kTextYes = 6603;
-constexpr UINT kTextNo = 6604;
 // A price line names its stop variant by the stop list's words.
 constexpr std::pair<int, UINT> kStopSuffixes[] = {
     {1, 3417}, {2, 3418}, {3, 2712}, {4, 2713}, {5, 2714}};
@@ -130,7 +118,7 @@ void CGenVurPage::Load(const VurGeneralKeys& general, const MiscKeys& misc) {
   } else {
     QtyStep.Format("%d", general.QtyToInc);
   }
-  DefaultQty = LoadResText(general.QtyIsClose ? kTextClosesPosition : kTextAddsToPosition);
+  DefaultQty = LoadResText(general.QtyIsClose ? kTextClosesPosition : kTextAdd);
   Propagate = general.Propagate;
   QtyPerSym = general.QtyPerSym;
   PriceDef = general.PriceDef;
@@ -179,7 +167,7 @@ CString CGenVurPage::DescribeChanges(COrderDefaults changed) const {
   const auto line = [&](OrderDefault d, const CString& text) {
     if (changed.Has(d)) lines += text + "\n";
   };
-  const auto yesNo = [](bool on) { return LoadResText(on ? kTextYes : kTextNo); };
+  const auto yesNo = [](bool on) { return LoadResText(on ? kTextYesMark : kTextNo); };
   const auto price = [this](PriceRow row) {
     const SPrice& p = Prices[static_cast<std::size_t>(row)];
     CString text = PriceWithOffset(p);
@@ -191,7 +179,7 @@ CString CGenVurPage::DescribeChanges(COrderDefaults changed) const {
   line(OrderDefault::QtyToOpen, FormatResText(kTextQtyToOpenLine, QtyToOpen));
   line(OrderDefault::FlatPrice, FormatResText(kTextFlatPriceLine, FlatPrice.GetString()));
   line(OrderDefault::QtyToInc, FormatResText(kTextQtyStepLine, QtyStep.GetString()));
-  const UINT unit = CloseUnit == kShares ? kTextCloseShares : kTextClosePercent;
+  const UINT unit = CloseUnit == kShares ? kTextFixed : kTextClosePercent;
   line(OrderDefault::QtyToClose,
        FormatResText(kTextQtyToCloseLine, QtyToClose, LoadResText(unit).GetString()));
   line(OrderDefault::QtyIsClose, FormatResText(kTextDefaultQtyLine, DefaultQty.GetString()));
@@ -246,15 +234,15 @@ BOOL CGenVurPage::OnInitDialog() {
   };
   m_step.SubclassDlgItem(kQtyStep, this);
   m_step.AddString(LoadResText(kTextNextMultiple));
-  fill(kCloseUnit, {kTextClosePercent, kTextCloseShares});
-  fill(kDefaultQty, {kTextAddsToPosition, kTextClosesPosition});
+  fill(kCloseUnit, {kTextClosePercent, kTextFixed});
+  fill(kDefaultQty, {kTextAdd, kTextClosesPosition});
   if (CComboBox* list = List(kDefaultQty)) {
     list->SetDroppedWidth(static_cast<UINT>(list->GetDroppedWidth() * 6 / 5));
   }
-  fill(kFlatPrice, {kTextFlatFirst, kTextFlatSecond});
+  fill(kFlatPrice, {kTextFlatPrice, kTextFlatSecond});
   fill(kWhichAcct, {kTextNetPosition, kTextOpeningPosition});
   fill(kTakeJoin, {kTextJoins, kTextTakes});
-  SetDlgItemText(kLocateLabel, LoadResText(kTextLocateBroker));
+  SetDlgItemText(kLocateLabel, LoadResText(kTextLocateLabel));
   // Each stop entry carries the number a window reads as its text.
   for (const SGenVurPriceRow& row : kGenVurPriceRows) {
     CComboBox* list = List(row.stopList);
@@ -361,7 +349,7 @@ HBRUSH CGenVurPage::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
   // The label of the quantity the windows default to stands out in blue.
   CString chosen;
   GetDlgItemText(kDefaultQty, chosen);
-  const UINT highlighted = id == kCloseLabel ? kTextClosesPosition : kTextAddsToPosition;
+  const UINT highlighted = id == kCloseLabel ? kTextClosesPosition : kTextAdd;
   dc->SetTextColor(chosen == LoadResText(highlighted) ? RGB(0, 0, 255)
                                                       : GetSysColor(COLOR_WINDOWTEXT));
   return brush;
@@ -373,10 +361,10 @@ void CGenVurPage::OnDefaults() {
   QtyToClose = 1000;
   CloseUnit = kShares;
   QtyStep = "1000";
-  DefaultQty = LoadResText(kTextAddsToPosition);
+  DefaultQty = LoadResText(kTextAdd);
   Prices[kBuy] = Prices[kBuyPre] = {LoadResText(kTextAsk), 0, 0};
   Prices[kSell] = Prices[kSellPre] = {LoadResText(kTextBid), 0, 0};
-  FlatPrice = LoadResText(kTextFlatFirst);
+  FlatPrice = LoadResText(kTextFlatPrice);
   WhichAcct = -1;
   TakeJoin = 1;
   LocateBroker.Empty();

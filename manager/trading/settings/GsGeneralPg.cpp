@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "guilib/TextIds.h"
 #include "manager/core/app/ZevIdavApp.h"
 #include "manager/trading/settings/PageWarning.h"
 #include "platform/res/ResourceModule.h"
@@ -18,22 +19,15 @@ namespace {
 constexpr UINT kTextBidAsk = 7850;
 constexpr UINT kTextLast = 3478;
 constexpr UINT kTextMark = 7851;
-constexpr UINT kTextQuoteClose = 2612;
 constexpr UINT kTextPositionClose = 7852;
 constexpr UINT kTextDragCopies = 7853;
 constexpr UINT kTextDragSelects = 7854;
 constexpr UINT kTextOrderTicket = 7855;
 constexpr UINT kTextListOrderEntry = 7856;
-constexpr UINT kTextColouredRow = 3502;
-constexpr UINT kTextWhiteOnBlack = 6250;
-constexpr UINT kTextAutomaticColour = 2600;
 constexpr UINT kTextNoLayoutChosen = 7857;
 constexpr UINT kTextChooseEveryList = 7858;
 constexpr UINT kTextNoDelimiter = 7859;
 constexpr UINT kTextBadDelimiter = 7860;
-constexpr UINT kTextLayoutFileName = 3355;
-constexpr UINT kTextLayoutFilter = 3356;
-constexpr UINT kTextLayoutExtension = 3357;
 constexpr const char* kAvgPricePrecisions[] = {"2", "4", "8"};
 
 // Each language in its own words, by its number.
@@ -126,10 +120,10 @@ BOOL CGsGeneralPg::OnInitDialog() {
   m_inactiveButton.SubclassDlgItem(kInactiveColour, this);
   m_activeButton.SetDefaultColor(GetSysColor(COLOR_ACTIVECAPTION));
   m_inactiveButton.SetDefaultColor(GetSysColor(COLOR_INACTIVECAPTION));
-  m_activeButton.SetDefaultText(LoadResText(kTextAutomaticColour));
-  m_inactiveButton.SetDefaultText(LoadResText(kTextAutomaticColour));
+  m_activeButton.SetDefaultText(LoadResText(kTextDefaultColour));
+  m_inactiveButton.SetDefaultText(LoadResText(kTextDefaultColour));
   fill(kClickDrag, {kTextDragCopies, kTextDragSelects});
-  fill(kRowHilite, {kTextColouredRow, kTextWhiteOnBlack});
+  fill(kRowHilite, {kTextColouredRow, kTextStyleInverse});
   // Without list order entry an order from a list opens only in the ticket.
   if (m_listOrderEntry) {
     fill(kOeWnd, {kTextOrderTicket, kTextListOrderEntry});

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "guilib/TextIds.h"
 #include "manager/trading/settings/PageWarning.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/services/FileDialog.h"
 
 namespace {
-
-constexpr UINT kTextSoundFileName = 3633;
-constexpr UINT kTextSoundFilter = 3634;
-constexpr UINT kTextSoundExtension = 3635;
 
 struct SNotifSwitch {
   int id;

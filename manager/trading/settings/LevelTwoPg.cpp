@@ -1,5 +1,6 @@
 #include "manager/trading/settings/LevelTwoPg.h"
 
+#include "guilib/TextIds.h"
 #include "manager/trading/settings/ChoiceLists.h"
 #include "manager/trading/settings/RoutingDlgs.h"
 #include "manager/trading/settings/TabOrderDlg.h"
@@ -8,9 +9,6 @@
 namespace {
 
 constexpr UINT kTextLevelTwoCaption = 8518;
-constexpr UINT kTextChooseDoubleClick = 6259;
-constexpr UINT kTextChooseRouteType = 4574;
-constexpr UINT kTextDefaultColour = 2600;
 constexpr UINT kRouteTypeTexts[] = {4571, 4572};
 constexpr UINT kDoubleClickTexts[] = {2681, 6490};
 // The route type whose routes the trader sets.

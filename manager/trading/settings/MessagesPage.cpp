@@ -3,13 +3,12 @@
 #include <clocale>
 
 #include "guilib/OrderEdits.h"
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
-
-constexpr UINT kTextPercent = 3510;
 
 struct SSwitch {
   int id;
@@ -126,7 +125,7 @@ BOOL CMessagesPage::OnInitDialog() {
     if (auto* list = static_cast<CComboBox*>(GetDlgItem(unit.id))) {
       list->ResetContent();
       list->AddString(sign);
-      list->AddString(LoadResText(kTextPercent));
+      list->AddString(LoadResText(kTextClosePercent));
     }
   }
   ShowValues();

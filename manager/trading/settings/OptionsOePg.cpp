@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/trading/settings/ChoiceLists.h"
 #include "manager/trading/settings/RoutingDlgs.h"
 #include "platform/res/ResourceModule.h"
@@ -14,12 +15,6 @@ namespace {
 constexpr UINT kTextOoeCaption = 4607;
 constexpr UINT kTextOoePositionQty = 8951;
 constexpr UINT kTextOoeChooseSideColours = 4608;
-constexpr UINT kTextOoeChooseRouteType = 4574;
-constexpr UINT kTextOoeNoBuyPrice = 2832;
-constexpr UINT kTextOoeNoSellPrice = 2833;
-constexpr UINT kTextOoeDefaultColour = 2600;
-constexpr UINT kTextOoeStop = 2823;
-constexpr UINT kTextOoeSyntheticStop = 2824;
 constexpr UINT kOoeCoveredTexts[] = {4604, 4603};
 constexpr UINT kOoeJoinTakeTexts[] = {6295, 4606};
 constexpr UINT kOoeSideColourTexts[] = {8020, 2681, 3487};
@@ -80,9 +75,9 @@ struct SOoePriceRow {
 };
 const SOoePriceRow kOoePriceRows[] = {
     {COptionsOePg::kBuyPrice, 1356, COptionsOePg::kBuyStop, &OoeKeys::BuyPrice, &OoeKeys::BuyInc,
-     &OoeKeys::BuyStp, kTextOoeNoBuyPrice},
+     &OoeKeys::BuyStp, kTextNoBuyPrice},
     {COptionsOePg::kSellPrice, 1357, COptionsOePg::kSellStop, &OoeKeys::SellPrice,
-     &OoeKeys::SellInc, &OoeKeys::SellStp, kTextOoeNoSellPrice},
+     &OoeKeys::SellInc, &OoeKeys::SellStp, kTextNoSellPrice},
 };
 
 void EnableOoeControl(CWnd& page, int id, bool on) {
@@ -146,15 +141,15 @@ BOOL COptionsOePg::OnInitDialog() {
     m_colours[i].SubclassDlgItem(c.id, this);
     m_colours[i].SetColor(ooe.*c.member);
     m_colours[i].SetDefaultColor(c.byDefault);
-    m_colours[i].SetDefaultText(LoadResText(kTextOoeDefaultColour));
+    m_colours[i].SetDefaultText(LoadResText(kTextDefaultColour));
   }
   for (std::size_t i = 0; i < m_prices.size(); ++i) {
     const SOoePriceRow& row = kOoePriceRows[i];
     if (CComboBox* stops = List(row.stopList)) {
       stops->ResetContent();
       stops->AddString("");
-      if (!m_stopLess) stops->AddString(LoadResText(kTextOoeStop));
-      if (m_syntheticStops) stops->AddString(LoadResText(kTextOoeSyntheticStop));
+      if (!m_stopLess) stops->AddString(LoadResText(kTextStop));
+      if (m_syntheticStops) stops->AddString(LoadResText(kTextSyntheticStop));
       stops->SetCurSel(ooe.*row.stop);
     }
     CPriceSpinCombo& box = m_prices[i];
@@ -254,7 +249,7 @@ BOOL COptionsOePg::OnKillActive() {
   if (hilite < 0) return Refuse(kTextOoeChooseSideColours, kButtonHilite);
   ooe.ButtonHilite = hilite + 1;
   const int routeType = List(kRouteType) ? List(kRouteType)->GetCurSel() : -1;
-  if (ooe.ClickUseDest && routeType < 0) return Refuse(kTextOoeChooseRouteType, kRouteType);
+  if (ooe.ClickUseDest && routeType < 0) return Refuse(kTextChooseRouteType, kRouteType);
   if (routeType >= 0) ooe.RouteType = routeType;
   // Without default prices the stored ones stay as they are.
   if (!ooe.PriceDef) return CPropertyPage::OnKillActive();

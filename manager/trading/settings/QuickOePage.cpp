@@ -1,5 +1,6 @@
 #include "manager/trading/settings/QuickOePage.h"
 
+#include "guilib/TextIds.h"
 #include "manager/trading/settings/DestKeyDlg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr UINT kTextKeyHeader = 3917;
 constexpr UINT kTextDestHeader = 2728;
 constexpr UINT kTextClearKeys = 4612;
 constexpr UINT kTextClearKeysCaption = 4613;
@@ -61,7 +61,7 @@ BOOL CQuickOePage::OnInitDialog() {
     const int third = width / 3;
     // A list's first column is always left-aligned: both are centred by following one that goes.
     keys->InsertColumn(0, "", LVCFMT_LEFT, 0);
-    keys->InsertColumn(1, LoadResText(kTextKeyHeader), LVCFMT_CENTER, third);
+    keys->InsertColumn(1, LoadResText(kTextLetter), LVCFMT_CENTER, third);
     keys->InsertColumn(2, LoadResText(kTextDestHeader), LVCFMT_CENTER, 2 * third + width % 3);
     keys->DeleteColumn(0);
     for (const auto& [letter, dest] : Bindings) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "guilib/TextIds.h"
 #include "platform/loop/Messages.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -23,10 +24,7 @@ constexpr UINT kTextRouteCaption = 4463;
 constexpr UINT kTextNoRouteDest = 4464;
 constexpr UINT kTextRouteKeyTaken = 4465;
 constexpr UINT kTextRouteKeyChars = 8519;
-constexpr UINT kTextDefaultRoute = 2600;
 // The keys of every stock and of every other symbol the table does not name.
-constexpr UINT kTextAnyStock = 5708;
-constexpr UINT kTextAnyOther = 5709;
 
 // A route's key becomes a key of the layout file: nothing that would end, split or comment it.
 bool IsRouteKeyWritable(const CString& key) {
@@ -173,7 +171,7 @@ BOOL CAddEditRouteDlg::OnInitDialog() {
   }
   keys->AddString(LoadResText(kTextAnyStock));
   keys->AddString(LoadResText(kTextAnyOther));
-  dests->AddString(LoadResText(kTextDefaultRoute));
+  dests->AddString(LoadResText(kTextDefaultColour));
   keys->SetWindowText(key);
   dests->SetCurSel(dests->FindStringExact(-1, dest));
   return TRUE;

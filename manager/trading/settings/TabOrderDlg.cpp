@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "guilib/TextIds.h"
 #include "platform/loop/Messages.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr UINT kTextLevelOneTabOrder = 4633;
 constexpr UINT kTextLevelTwoTabOrder = 4634;
-constexpr UINT kTextUnknownField = 2886;
 
 // The names of the order-entry fields, by their number in the tab-order table.
 constexpr UINT kTabOrderFieldNames[] = {
@@ -57,7 +57,7 @@ CTabOrderDlg::CTabOrderDlg(int windowKind, const TabOrderTable& order, CWnd* par
 
 CString CTabOrderDlg::FieldName(int field) {
   if (field < 0 || field >= static_cast<int>(std::size(kTabOrderFieldNames))) {
-    return LoadResText(kTextUnknownField);
+    return LoadResText(kTextUnknownCode);
   }
   return LoadResText(kTabOrderFieldNames[field]);
 }

@@ -1,6 +1,7 @@
 #include "manager/trading/settings/VurListingExchPg.h"
 
 #include "guilib/GridCellKinds.h"
+#include "guilib/TextIds.h"
 #include "manager/admin/InstrumentText.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/SysMetrics.h"
@@ -11,7 +12,6 @@ namespace {
 constexpr UINT kListExchHeaders[CVurListingExchPg::kColumns] = {4595, 4593, 2728, 4596};
 constexpr UINT kTextListExchCaption = 4597;
 constexpr UINT kTextListExchTaken = 4598;
-constexpr UINT kTextClearListExch = 3508;
 constexpr int kListExchColDest = 2;
 constexpr int kListExchColCover = 3;
 
@@ -132,7 +132,7 @@ void CVurListingExchPg::OnDelete() {
 }
 
 void CVurListingExchPg::OnClear() {
-  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextClearListExch), LoadResText(kTextListExchCaption),
+  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextClearRows), LoadResText(kTextListExchCaption),
                   MB_YESNO | MB_ICONQUESTION, nullptr) != IDYES) {
     return;
   }

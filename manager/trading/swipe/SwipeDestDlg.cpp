@@ -1,5 +1,6 @@
 #include "manager/trading/swipe/SwipeDestDlg.h"
 
+#include "guilib/TextIds.h"
 #include "manager/core/login/LoginDialogSupport.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/settings/RoutingDlgs.h"
@@ -15,9 +16,6 @@ constexpr UINT kSwipeDestDlgOptionText = 3082;
 constexpr UINT kNameTakenText = 7714;
 constexpr UINT kNoNameText = 7715;
 constexpr UINT kCaption = 7716;
-constexpr UINT kTextChooseListDest = 2896;
-constexpr UINT kTextDestListed = 3571;
-constexpr UINT kTextNoListDests = 4625;
 constexpr UINT kTextAddSwipeList = 4619;
 constexpr UINT kTextEditSwipeList = 4620;
 constexpr UINT kTextAddMultiList = 8525;
@@ -80,7 +78,7 @@ void CSwipeDestDlg::OnAdd() {
   GetDlgItemText(kDest, dest);
   dest.Trim();
   dest.MakeUpper();
-  if (dest.IsEmpty()) return WarnAndFocus(*this, kTextChooseListDest, kCaption, kDest);
+  if (dest.IsEmpty()) return WarnAndFocus(*this, kTextNoDest, kCaption, kDest);
   // The destinations are stored as one comma list.
   if (dest.FindOneOf(",~") >= 0) return WarnAndFocus(*this, kTextListDestChars, kCaption, kDest);
   if (m_order.FindStringExact(-1, dest) >= 0) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/frames/FrameWnd.h"
@@ -10,11 +11,6 @@
 namespace {
 constexpr UINT kCmdCloseOrderWindow = 32905;
 constexpr UINT kCmdExitProgram = 0xE141;
-constexpr UINT kTextOrderWindowOrders = 2613;
-constexpr UINT kTextOrderWindowView = 2614;
-constexpr UINT kTextOrderWindowWindow = 2615;
-constexpr UINT kTextOrderWindowClose = 2616;
-constexpr UINT kTextOrderWindowExit = 2617;
 }  // namespace
 
 void CFrameRightDrag::Press(CWnd& frame, CPoint screen) {
@@ -64,7 +60,7 @@ void ShowOrderWindowMenu(CFrameWnd& frame, UINT menuId, CPoint screen, bool siza
     menu.AppendMenu(MF_SEPARATOR);
   }
   // The ticket's two menus move over to the popup, which then owns them.
-  for (UINT text : {kTextOrderWindowOrders, kTextOrderWindowView}) {
+  for (UINT text : {kTextCommandsMenu, kTextViewMenu}) {
     HMENU sub = ::GetSubMenu(source, 0);
     if (!sub) break;
     source.RemoveMenu(0, MF_BYPOSITION);
@@ -85,10 +81,10 @@ void ShowOrderWindowMenu(CFrameWnd& frame, UINT menuId, CPoint screen, bool siza
   }
   EnableOrderWindowCommands(window, frame.IsIconic() != FALSE, frame.IsZoomed() != FALSE, sizable);
   menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
-                  LoadResText(kTextOrderWindowWindow));
+                  LoadResText(kTextWindowMenu));
   menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING, kCmdCloseOrderWindow, LoadResText(kTextOrderWindowClose));
-  menu.AppendMenu(MF_STRING, kCmdExitProgram, LoadResText(kTextOrderWindowExit));
+  menu.AppendMenu(MF_STRING, kCmdCloseOrderWindow, LoadResText(kTextCloseWindowMenu));
+  menu.AppendMenu(MF_STRING, kCmdExitProgram, LoadResText(kTextExitMenu));
   CWndGuard guard(&frame);
   const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(
       TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, &frame));

@@ -5,6 +5,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
@@ -64,7 +65,6 @@ namespace {
 constexpr char kTemplateSection[] = "OrderEntry-0";
 constexpr int kAbsent = -99999;
 constexpr UINT kTextNothingToCancel = 7453;
-constexpr UINT kTextUnknownCode = 2886;
 constexpr UINT kCmdToggleQuoteBar = 32779;
 constexpr UINT kCmdResetColumns = 32780;
 constexpr UINT kCmdChooseColumns = 32777;
@@ -91,8 +91,6 @@ constexpr SCancelCommand kCancelCommands[] = {
     {kCmdCancelShorts, hotkeys::kActionCancelShorts},
     {kCmdCancelSellsAndShorts, hotkeys::kActionCancelSellsAndShorts},
 };
-constexpr UINT kTextNoSymbol = 2664;
-constexpr UINT kTextTicketCaption = 2862;
 constexpr UINT kTextUnknownSymbol = 9761;
 constexpr UINT kLevelOneFrameFlatBuys = 2821;
 
@@ -639,7 +637,7 @@ void CLevelOneFrame::UpdateTitle(const CString& accountArg) {
   if (account.IsEmpty() && AccountBox()) AccountBox()->GetWindowText(account);
   CString title = SymbolTitle(symbol, description, account);
   // A ticket without a symbol is named after its kind.
-  if (symbol.IsEmpty() && description.IsEmpty()) title = LoadResText(kTextTicketCaption);
+  if (symbol.IsEmpty() && description.IsEmpty()) title = LoadResText(kTextDomeCaption);
   if (GetLinkGroup() > 0) {
     CString link;
     link.Format(" - (%d)", GetLinkGroup());
@@ -657,7 +655,7 @@ void CLevelOneFrame::ApplySymbolEntry() {
   CString text = view->GetSymbolText();
   text.Trim();
   if (text.IsEmpty()) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextNoSymbol), LoadResText(kTextTicketCaption),
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextAddEmpty), LoadResText(kTextDomeCaption),
                 MB_ICONEXCLAMATION, nullptr);
     view->SymbolBox().SetFocus();
     return;
@@ -1257,8 +1255,8 @@ bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
   if (HasGlobal() && hotkeys::HandRefusedOrderToTicket(TheGlobal(), order, currentHotKey, this)) {
     return false;
   }
-  XMessageBox(GetSafeHwnd(), LoadResText(fault), LoadResText(kTextTicketCaption),
-              MB_ICONEXCLAMATION, nullptr);
+  XMessageBox(GetSafeHwnd(), LoadResText(fault), LoadResText(kTextDomeCaption), MB_ICONEXCLAMATION,
+              nullptr);
   return false;
 }
 
@@ -1401,7 +1399,7 @@ bool CLevelOneFrame::CancelSymbolOrders(const hotkeys::SSymbolCancel& cancel) {
   if (!HasGlobal()) return false;
   const CString symbol = m_row.quoteInfo ? m_row.quoteInfo->Sym : CString();
   if (symbol.IsEmpty()) {
-    XMessageBox(GetSafeHwnd(), LoadResText(kTextNothingToCancel), LoadResText(kTextTicketCaption),
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextNothingToCancel), LoadResText(kTextDomeCaption),
                 MB_ICONEXCLAMATION, nullptr);
     return false;
   }

@@ -8,6 +8,7 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GuiHelpers.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -37,21 +38,11 @@
 
 namespace {
 
-constexpr UINT kTextCaption = 2862;
-constexpr UINT kTextNoSide = 2892;
-constexpr UINT kTextNoQuantity = 2893;
 constexpr UINT kLevelOneViewNoSymbol = 2664;
-constexpr UINT kTextOpeningOnly = 2817;
-constexpr UINT kTextOpeningPrice = 2902;
-constexpr UINT kTextBadPrice = 2903;
 constexpr UINT kTextNoAccount = 2729;
-constexpr UINT kTextUnknownAccount = 2895;
-constexpr UINT kTextNoDest = 2896;
 constexpr UINT kCmdCloseTicket = 32905;
 constexpr UINT kAccountTyped = 0x102;
 constexpr UINT kPriceLabelId = 1324;
-constexpr UINT kTextPriceOfSwipe = 2897;
-constexpr UINT kTextPriceOrStop = 2898;
 // The characters a tip holds, its closing zero included.
 constexpr std::size_t kTipRoom = 80;
 constexpr UINT kCmdExtendedLayout = 32789;
@@ -187,7 +178,7 @@ void CLevelOneView::SetPriceTabStop(bool on) {
 void CLevelOneView::UpdateControlStates() {
   CString dest;
   m_destBox.GetWindowText(dest);
-  SetLabel(kPriceLabelId, dest.Trim() == "SWIPE" ? kTextPriceOfSwipe : kTextPriceOrStop);
+  SetLabel(kPriceLabelId, dest.Trim() == "SWIPE" ? kTextPriceSwipe : kTextPriceOrStop);
 }
 
 void CLevelOneView::SetLabel(UINT labelId, UINT textId) {
@@ -298,7 +289,7 @@ CLevelOneView::SDefaultPrice CLevelOneView::DefaultPrice(char side) const {
 
 bool CLevelOneView::ShowFieldError(UINT textId, CWnd* control) {
   m_lastFault = textId;
-  XMessageBox(GetSafeHwnd(), LoadResText(textId), LoadResText(kTextCaption), MB_ICONWARNING,
+  XMessageBox(GetSafeHwnd(), LoadResText(textId), LoadResText(kTextDomeCaption), MB_ICONWARNING,
               nullptr);
   if (control) control->SetFocus();
   return false;
@@ -312,7 +303,7 @@ bool CLevelOneView::ValidateForm() {
   m_accountText.Trim();
   m_destText.Trim();
   TrimLayoutTexts();
-  if (m_sideText.IsEmpty()) return ShowFieldError(kTextNoSide, &m_sideBox);
+  if (m_sideText.IsEmpty()) return ShowFieldError(kTextAoeNoSide, &m_sideBox);
   if (m_quantity <= 0) return ShowFieldError(kTextNoQuantity, &m_quantityField);
   if (m_symbolText.IsEmpty()) return ShowFieldError(kLevelOneViewNoSymbol, &m_symbolBox);
   if (!CheckBeforePrice()) return false;
@@ -321,8 +312,8 @@ bool CLevelOneView::ValidateForm() {
     price.Trim();
     if ((price.IsEmpty() || price == "0") && m_frame && m_frame->priceDef) {
       FillDefaultPrice();
-    } else if (price == LoadResText(kTextOpeningOnly)) {
-      return ShowFieldError(kTextOpeningPrice, &m_priceBox.GetCombo());
+    } else if (price == LoadResText(kTextSweepOnlyPrice)) {
+      return ShowFieldError(kTextSwipeOpening, &m_priceBox.GetCombo());
     } else if (!IsValidPrice(price, false) && !(ZeroPriceAllowed() && IsValidPrice(price, true))) {
       return ShowFieldError(kTextBadPrice, &m_priceBox.GetCombo());
     }

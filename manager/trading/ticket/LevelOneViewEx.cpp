@@ -2,6 +2,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
@@ -25,24 +26,8 @@
 
 namespace {
 
-constexpr UINT kTextNoAccountEx = 2904;
-constexpr UINT kTextNoTif = 2905;
-constexpr UINT kTextNoStop = 2696;
-constexpr UINT kTextGtdRefused = 5753;
-constexpr UINT kTextGtd = 5720;
-constexpr UINT kTextNoCommission = 2861;
-constexpr UINT kTextStopLimit = 2712;
-constexpr UINT kTextSStopLimit = 2713;
-constexpr UINT kTextTrailing = 2714;
 constexpr UINT kLevelOneViewExStop = 2823;
 constexpr UINT kLevelOneViewExSStop = 2824;
-constexpr UINT kTextNoType = 2701;
-constexpr UINT kTextPriceSwipe = 2897;
-constexpr UINT kTextPriceTrailing = 2909;
-constexpr UINT kTextPrice = 2898;
-constexpr UINT kTextStopTrailing = 2910;
-constexpr UINT kTextStopPrice = 2911;
-constexpr UINT kTextAllOrNoneTip = 2913;
 constexpr UINT kTextNoIncreaseTip = 2914;
 constexpr UINT kTextNoReduceTip = 2915;
 constexpr UINT kCmdBasicLayout = 32778;
@@ -254,7 +239,9 @@ void CLevelOneViewEx::UpdateControlStates() {
   m_stopField.EnableWindow(stop);
   m_stopSpin.EnableWindow(stop);
   const bool trailing = BoxText(m_typeBox) == LoadResText(kTextTrailing);
-  SetLabel(kPriceLabelId, swipe ? kTextPriceSwipe : trailing ? kTextPriceTrailing : kTextPrice);
+  SetLabel(kPriceLabelId, swipe      ? kTextPriceSwipe
+                          : trailing ? kTextPriceTrailing
+                                     : kTextPriceOrStop);
   SetLabel(kStopLabelId, trailing ? kTextStopTrailing : kTextStopPrice);
 }
 
@@ -292,7 +279,7 @@ bool CLevelOneViewEx::ZeroPriceAllowed() { return StringToDouble(m_stopText) != 
 UINT CLevelOneViewEx::NoAccountText() const { return kTextNoAccountEx; }
 
 bool CLevelOneViewEx::CheckAfterDestination() {
-  if (m_tifText.IsEmpty()) return ShowFieldError(kTextNoTif, &m_tifBox);
+  if (m_tifText.IsEmpty()) return ShowFieldError(kTextTifMissing, &m_tifBox);
   if ((m_typeText == LoadResText(kTextStopLimit) || m_typeText == LoadResText(kTextSStopLimit)) &&
       StringToDouble(m_stopText) <= 0) {
     return ShowFieldError(kTextNoStop, &m_stopField);

@@ -1,6 +1,7 @@
 #include "manager/trading/ticket/OeSettingsDlg.h"
 
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
@@ -15,18 +16,11 @@
 
 namespace {
 
-constexpr UINT kTextNextMultiple = 2819;
-constexpr UINT kTextPercent = 3510;
-constexpr UINT kTextFixed = 2820;
-constexpr UINT kTextAdd = 5704;
-constexpr UINT kTextClose = 5509;
 // The words the frame stores for the flat side, and what the dialog shows for them.
 constexpr UINT kStoredFlatBuys = 2821;
 constexpr UINT kStoredFlatShorts = 2822;
 constexpr UINT kTextFlatBuys = 7460;
 constexpr UINT kTextFlatShorts = 7461;
-constexpr UINT kTextStop = 2823;
-constexpr UINT kTextSStop = 2824;
 constexpr UINT kCaption = 2826;
 constexpr int kQtyToOpenFallback = 1000;
 
@@ -94,12 +88,12 @@ void COeSettingsDlg::FillLists() {
   }
   if (CComboBox* box = combo(kIncrementId)) box->AddString(LoadResText(kTextNextMultiple));
   if (CComboBox* box = combo(kCloseKindId)) {
-    box->AddString(LoadResText(kTextPercent));
+    box->AddString(LoadResText(kTextClosePercent));
     box->AddString(LoadResText(kTextFixed));
   }
   if (CComboBox* box = combo(kModeId)) {
     box->AddString(LoadResText(kTextAdd));
-    box->AddString(LoadResText(kTextClose));
+    box->AddString(LoadResText(kTextClosesPosition));
   }
   if (CComboBox* box = combo(kFlatId)) {
     box->AddString(LoadResText(kTextFlatBuys));
@@ -113,7 +107,7 @@ void COeSettingsDlg::FillLists() {
     if (!box) continue;
     box->AddString("");
     if (type != 'L') box->AddString(LoadResText(kTextStop));
-    if (stopLimits) box->AddString(LoadResText(kTextSStop));
+    if (stopLimits) box->AddString(LoadResText(kTextSyntheticStop));
   }
 }
 
@@ -138,7 +132,7 @@ void COeSettingsDlg::ShowValues(const SValues& v) {
   if (v.qtyToInc >= 0) m_incrementText.Format("%d", v.qtyToInc);
   m_closeKind = v.qtyToClose <= 0 ? 1 : 0;
   m_closeMagnitude = v.qtyToClose <= 0 ? -v.qtyToClose : v.qtyToClose;
-  m_modeText = LoadResText(v.qtyIsClose ? kTextClose : kTextAdd);
+  m_modeText = LoadResText(v.qtyIsClose ? kTextClosesPosition : kTextAdd);
   m_flatIndex = v.flatPrice == LoadResText(kStoredFlatShorts) ? 1 : 0;
   m_asNumber = v.priceAsNum;
   m_priceDef = v.priceDef;
@@ -225,7 +219,7 @@ void COeSettingsDlg::OnOK() {
   values.qtyToOpen = m_qtyToOpen;
   values.qtyToClose = m_closeKind == 1 ? -m_closeMagnitude : m_closeMagnitude;
   values.qtyToInc = nextMultiple ? -1 : static_cast<int>(increment);
-  values.qtyIsClose = m_modeText == LoadResText(kTextClose);
+  values.qtyIsClose = m_modeText == LoadResText(kTextClosesPosition);
   values.flatPrice = LoadResText(m_flatIndex == 1 ? kStoredFlatShorts : kStoredFlatBuys);
   const l1::SPriceWord buy = l1::SplitPriceWord(buyText);
   const l1::SPriceWord sell = l1::SplitPriceWord(sellText);
@@ -249,7 +243,7 @@ void COeSettingsDlg::SelectCondition(UINT id, int stored) {
   auto* box = static_cast<CComboBox*>(GetDlgItem(id));
   if (!box) return;
   const CString word = stored == 1   ? LoadResText(kTextStop)
-                       : stored == 2 ? LoadResText(kTextSStop)
+                       : stored == 2 ? LoadResText(kTextSyntheticStop)
                                      : CString();
   box->SetCurSel(stored >= 1 && stored <= 2 ? box->FindStringExact(-1, word)
                  : stored == 0              ? 0
@@ -263,7 +257,7 @@ int COeSettingsDlg::StoredCondition(UINT id) {
   CString word;
   box->GetLBText(at, word);
   // By its word, not its place: without the stop the stop limit is second in the list.
-  return word == LoadResText(kTextSStop) ? 2 : word == LoadResText(kTextStop) ? 1 : 0;
+  return word == LoadResText(kTextSyntheticStop) ? 2 : word == LoadResText(kTextStop) ? 1 : 0;
 }
 
 bool COeSettingsDlg::Checked(UINT id) {
@@ -300,7 +294,7 @@ void COeSettingsDlg::UpdateStates() {
   CString mode;
   if (CWnd* box = GetDlgItem(kModeId)) box->GetWindowText(mode);
   const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
-  const bool closing = mode == LoadResText(kTextClose);
+  const bool closing = mode == LoadResText(kTextClosesPosition);
   const COLORREF close = closing ? RGB(0, 0, 255) : text;
   const COLORREF add = !closing && mode == LoadResText(kTextAdd) ? RGB(0, 0, 255) : text;
   if (add != m_addColor || close != m_closeColor) {

@@ -1,6 +1,7 @@
 #include "manager/trading/ticket/OrderFieldLists.h"
 
 #include "guilib/OrderEdits.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
@@ -14,10 +15,6 @@
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace orderlists {
-
-namespace {
-constexpr UINT kTextNoCommission = 2861;
-}  // namespace
 
 void FillEquityDestinations(CComboBox& box, int market) {
   box.ResetContent();

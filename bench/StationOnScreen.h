@@ -74,14 +74,17 @@ inline int StartServer(std::vector<std::unique_ptr<programrun::CRun>>& runs,
 }
 
 // The station as the program starts it, logged in to the test servers, its windows on the
-// offscreen screen.
+// offscreen screen. `quoteOptions` are the quote server's besides its rate ("--options",
+// "--futures": it serves option series and the futures contract too).
 class CStationOnScreen {
  public:
-  explicit CStationOnScreen(int quotesPerSecond) {
+  explicit CStationOnScreen(int quotesPerSecond, const std::vector<std::string>& quoteOptions = {}) {
+    std::vector<std::string> quoteArgs = {ORV_QUOTE_SERVER, "--rate",
+                                          std::to_string(quotesPerSecond)};
+    quoteArgs.insert(quoteArgs.end(), quoteOptions.begin(), quoteOptions.end());
     const int orders = StartServer(m_servers, m_folder.Path(), {ORV_ORDER_SERVER, "--user", kUser},
                                    {{"ORV_TEST_PASSWORD", kPassword}});
-    const int quotes = StartServer(m_servers, m_folder.Path(),
-                                   {ORV_QUOTE_SERVER, "--rate", std::to_string(quotesPerSecond)});
+    const int quotes = StartServer(m_servers, m_folder.Path(), quoteArgs);
     if (orders == 0 || quotes == 0) return;
     CPresenter::Options options;
     options.installServices = false;

@@ -1,6 +1,6 @@
 // Every window kind's paint through Qt, in the station on screen logged in to the test servers
 // (the order server's demo book, the quote server's prices), one window of each kind open at
-// 1000 by 760 pixels, the stock watch filled with a page of symbols:
+// 1000 by 760 pixels, every list or grid given at least a page of rows (kFillers):
 // - repaint/kind_N: the whole window invalidated (its frame and every child) and put on screen:
 //   painted by the model, composed by the presenter and shown by Qt. Goal: under 8 ms.
 // - one_row/kind_N: in a window that shows a list or a grid, the area of one row of its largest
@@ -21,6 +21,23 @@
 #include "bench/StationOnScreen.h"
 #include "guilib/GridCtrl.h"
 #include "manager/core/app/KindTemplates.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/cache/FeedChannels.h"
+#include "manager/market/brokers/BobWindow.h"
+#include "manager/market/feeds/RssFeedWindow.h"
+#include "manager/market/feeds/SeekingAlphaWindow.h"
+#include "manager/market/imbalance/ImbalanceWindow.h"
+#include "manager/market/locate/LocateRows.h"
+#include "manager/market/locate/LocateWindow.h"
+#include "manager/trading/aoe/AoeFrame.h"
+#include "manager/trading/aoe/AoeStagedView.h"
+#include "manager/trading/listoe/StagedOrder.h"
+#include "manager/market/chain/OptionsChainWindow.h"
+#include "manager/market/news/NewsWindow.h"
+#include "manager/trading/ladder/DomeFrame.h"
+#include "msglib/ReceivedMsgFactory.h"
+#include "msglib/marketdata/Alert2Msg.h"
+#include "msglib/orders/OrderMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/controls/ControlSupport.h"
@@ -32,7 +49,16 @@ namespace {
 using station_bench::CStationOnScreen;
 
 constexpr CRect kPage(0, 0, 1000, 760);
-constexpr int kWatchSymbols = 40;
+
+// More symbols than a page of rows: the quote server prices any symbol.
+constexpr const char* kPageSymbols[] = {
+    "IBM",  "MSFT", "AAPL", "GOOG", "AMZN", "ORCL", "INTC", "CSCO", "NVDA", "QCOM",
+    "ADBE", "AMD",  "AVGO", "CRM",  "CVX",  "DIS",  "GE",   "GS",   "HD",   "JNJ",
+    "JPM",  "KO",   "MA",   "MCD",  "MMM",  "MRK",  "NKE",  "PEP",  "PFE",  "PG",
+    "SBUX", "T",    "TXN",  "UNH",  "UPS",  "V",    "VZ",   "WMT",  "XOM",  "BA",
+    "CAT",  "COST", "DE",   "F",    "GM",   "HON",  "LMT",  "LOW",  "MO",   "NFLX",
+    "PYPL", "QQQ",  "SPY",  "TGT",  "TSLA", "UBER", "USB",  "WFC",  "ZM",   "ABT"};
+constexpr int kPageSymbolCount = static_cast<int>(std::size(kPageSymbols));
 
 // A window of one kind as the benchmarks find it.
 struct SKindWindow {
@@ -41,6 +67,7 @@ struct SKindWindow {
   HWND list = nullptr;  // its largest list or grid
   CRect row;            // one row of it, in its client coordinates
   int rows = 0;
+  int page = 0;  // the rows its visible area holds
 };
 
 // The descendants of `h`, parents first.
@@ -53,42 +80,217 @@ std::vector<HWND> Descendants(HWND h) {
   return all;
 }
 
-// The window's largest visible list or grid, one row of it and its count of rows.
+// The window's main list or grid: of its visible ones, the one whose rows cover the most of
+// it (else the largest); one row of it, its count of rows and the rows its area holds.
 void FindList(SKindWindow& window) {
-  long largest = 0;
+  long best = -1;
   for (HWND h : Descendants(window.frame->GetSafeHwnd())) {
     if (!::IsWindowVisible(h)) continue;
     const CRect client = WindowManager::Get().GetClientRect(h);
-    const long area = static_cast<long>(client.Width()) * client.Height();
-    if (area <= largest) continue;
+    CRect row;
+    int rows = 0;
+    int page = 0;
     if (auto* grid = dynamic_cast<CGridCtrl*>(CWnd::FromHandlePermanent(h))) {
       const int first = grid->GetFixedRowCount();
       const int top = grid->GetFixedRowHeight();
       const int height = first < grid->GetRowCount() ? grid->GetRowHeight(first) : 0;
-      window.list = h;
-      window.row = CRect(0, top, client.right, top + std::max(height, 1));
-      window.rows = grid->GetRowCount() - first;
-      largest = area;
+      row = CRect(0, top, client.right, top + std::max(height, 1));
+      rows = grid->GetRowCount() - first;
+      page = height > 0 ? (client.bottom - top + height - 1) / height : 0;
     } else if (IsClassOf(h, "SysListView32")) {
-      const int count = static_cast<int>(::SendMessage(h, LVM_GETITEMCOUNT, 0, 0));
+      rows = static_cast<int>(::SendMessage(h, LVM_GETITEMCOUNT, 0, 0));
       CRect item(LVIR_BOUNDS, 0, 0, 0);
       const int top = static_cast<int>(::SendMessage(h, LVM_GETTOPINDEX, 0, 0));
-      if (count == 0 || !::SendMessage(h, LVM_GETITEMRECT, static_cast<WPARAM>(top),
-                                       reinterpret_cast<LPARAM>(&item))) {
+      if (rows == 0 || !::SendMessage(h, LVM_GETITEMRECT, static_cast<WPARAM>(top),
+                                      reinterpret_cast<LPARAM>(&item))) {
         item = CRect(0, 0, client.right, 16);
       }
-      window.list = h;
-      window.row = CRect(0, item.top, client.right, item.bottom);
-      window.rows = count;
-      largest = area;
+      row = CRect(0, item.top, client.right, item.bottom);
+      page = static_cast<int>(::SendMessage(h, LVM_GETCOUNTPERPAGE, 0, 0));
+    } else {
+      continue;
+    }
+    const long area = static_cast<long>(client.Width()) * client.Height();
+    const long covered = static_cast<long>(client.Width()) * row.Height() * std::min(rows, page);
+    // Covered area first, the whole area breaking ties (both fit in 32 bits each).
+    const long rank = (covered << 32) + area;
+    if (rank <= best) continue;
+    best = rank;
+    window.list = h;
+    window.row = row;
+    window.rows = rows;
+    window.page = page;
+  }
+}
+
+// The desk's order flow: every page symbol with a quote (the stock watch asks for those of the
+// rows it shows) bought in both demo accounts at its ask, as a ticket showing the quote sends the
+// order (the test order server fills it at once), so that the order, trade and position windows
+// hold more than a page.
+void SendPageOrders(CGlobal& global, CBaseFrame* ticket) {
+  for (const char* acct : {"DEMO1", "DEMO2"}) {
+    for (const char* symbol : kPageSymbols) {
+      CQuoteInfo* quote = global.Cache.FindQuoteInfo(symbol);
+      if (!quote || quote->AskCopy() <= 0) continue;
+      COrderMsg order;
+      order.AddReason(MsgReasons::Create);
+      order.Instrument = 'E';
+      order.Acct = acct;
+      order.Sym = symbol;
+      order.Side = 'B';
+      order.Qty = 100;
+      order.LmtPrice = quote->AskCopy();
+      order.PriceType = static_cast<int>(PriceTypes::Lmt);
+      order.Tif = 'D';
+      order.Dest = "ARCA";
+      global.FrameHub.SendOrder(&order, ticket, quote, true);
     }
   }
 }
 
+// What the fillers work with: the station and the feed items the bench keeps for the feed
+// windows (which hold pointers to them).
+struct SFill {
+  CStationOnScreen& station;
+  std::vector<std::unique_ptr<CRssFeedItem>>& items;
+};
+
+void FillWatch(SFill&, CBaseFrame& frame) {
+  auto& watch = dynamic_cast<CStockWatchFrame&>(frame);
+  for (const char* symbol : kPageSymbols) watch.GetView()->AddEnteredRow(symbol);
+}
+
+void FillLadder(SFill&, CBaseFrame& frame) {
+  // The ladder shows futures only: the quote server's contract.
+  dynamic_cast<CDomeFrame&>(frame).SetSymbol("ESZ6", true, false);
+}
+
+// IBM's series, every expiry opened as the tab menu's command does.
+void FillChain(SFill& fill, CBaseFrame& frame) {
+  auto& chain = dynamic_cast<COptionsChainFrame&>(frame);
+  chain.LoadSymbol("IBM", true, false);
+  CGridCtrl* grid = chain.GetView()->GetChainGrid();
+  fill.station.Loop().PumpUntil(
+      [&] { return grid->GetRowCount() > grid->GetFixedRowCount(); }, 3000);
+  chain.GetView()->SendMessage(WM_COMMAND, COptionsChainView::kCmdOpenAllExpiries, 0);
+}
+
+void FillBrokers(SFill&, CBaseFrame& frame) {
+  dynamic_cast<CBobFrame&>(frame).GetView()->LoadSymbol("IBM");
+}
+
+// The three headlines of the day of each symbol of a several-symbol news window.
+void FillNews(SFill&, CBaseFrame& frame) {
+  auto& news = dynamic_cast<CNewsFrame&>(frame);
+  news.SetSeveralSymbols(true);
+  for (const char* symbol : station_bench::kSymbols) news.TakeDroppedSymbol(symbol);
+}
+
+// The trader's staged orders: a page symbol each.
+void FillStaged(SFill&, CBaseFrame& frame) {
+  CAoeStagedView* staged = dynamic_cast<CAoeFrame&>(frame).GetStagedView();
+  for (const char* symbol : kPageSymbols) {
+    CStagedOrder order;
+    order.Qty = 1000;
+    order.Acct = "DEMO1";
+    order.Side = "Buy";
+    order.Sym = symbol;
+    order.Dest = "ARCA";
+    order.PriceText = "50.25";
+    staged->AddStagedRow(order);
+  }
+}
+
+// A locate of each page symbol, typed into the window's bar and sent. The server's answer to
+// each opens a box of its own (the demo book lends hardly any), which the trader closes.
+void FillLocates(SFill& fill, CBaseFrame& frame) {
+  auto& locates = dynamic_cast<CLocateFrame&>(frame);
+  const std::vector<HWND> before = WindowManager::Get().TopLevelWindows();
+  for (const char* symbol : kPageSymbols) {
+    locates.Bar().SetDlgItemText(kLocateQtyEdit, "500");
+    locates.Bar().Symbol().SetWindowText(symbol);
+    locates.SendLocate();
+  }
+  const auto answers = [&] {
+    std::vector<HWND> boxes;
+    for (HWND h : WindowManager::Get().TopLevelWindows()) {
+      if (IsClassOf(h, "#32770") && std::find(before.begin(), before.end(), h) == before.end())
+        boxes.push_back(h);
+    }
+    return boxes;
+  };
+  fill.station.Loop().PumpUntil([&] { return answers().size() >= std::size(kPageSymbols); },
+                                5000);
+  for (HWND box : answers()) ::SendMessage(box, WM_COMMAND, IDOK, 0);
+}
+
+// Feed items, one a page symbol, as the window's own fetch of its feed would add them.
+template <typename Frame>
+void FillFeed(SFill& fill, CBaseFrame& frame) {
+  auto* list = dynamic_cast<Frame&>(frame).GetListView();
+  for (int i = 0; i < kPageSymbolCount; ++i) {
+    auto item = std::make_unique<CRssFeedItem>();
+    item->title.Format("%s reports its quarter", kPageSymbols[i]);
+    item->description = "Revenue and earnings against the estimates, and the year ahead.";
+    item->link.Format("https://feed.example/%d", i);
+    item->published = item->timeAdded = GetClock().Now() - 60 * i;
+    item->symbols = {kPageSymbols[i]};
+    item->symbolText = kPageSymbols[i];
+    list->AddItem(item.get());
+    fill.items.push_back(std::move(item));
+  }
+}
+
+// A message as the station's connection to a server hands it over: its wire form read back into
+// the received message's class and queued for the GUI thread's dispatch.
+void Deliver(CGlobal& global, CBaseMsg& msg) {
+  CString wire;
+  if (!msg.OrvEncode(wire)) return;
+  CBaseMsg generic(msg.MsgType);
+  if (!generic.OrvReadFrame(wire.GetString(), wire.GetLength())) return;
+  std::unique_ptr<CBaseMsg> received = MakeReceivedMsg(&generic);
+  global.QueueReceivedMsg(received ? std::move(received) : std::make_unique<CBaseMsg>(generic),
+                          nullptr);
+}
+
+// The exchange's order imbalances of the page symbols, pushed as alerts.
+void FillImbalances(SFill& fill, CBaseFrame&) {
+  constexpr int kImbalanceKind = 1 << 2;
+  for (int i = 0; i < kPageSymbolCount; ++i) {
+    CAlert2Msg alert;
+    alert.ListName = "NYSE";
+    alert.Symbol = kPageSymbols[i];
+    const bool buy = i % 2 == 0;
+    alert.StatusBits = (buy ? 1 : 2) | kImbalanceKind;
+    (buy ? alert.Qty3 : alert.Qty4) = 1000 * (1 + i % 7);
+    alert.Price3 = 50 + i;
+    alert.Price4 = 50.05 + i;
+    alert.Number4 = 20000 + 100 * i;
+    alert.Time1 = "092800";
+    alert.PriceFlags = CAlert2Msg::kHasPrice3 | CAlert2Msg::kHasPrice4;
+    Deliver(fill.station.Global(), alert);
+  }
+}
+
+// How a window of each kind is given a page of rows beyond what the servers and the desk's
+// orders bring it.
+struct SFiller {
+  int kind;
+  void (*fill)(SFill&, CBaseFrame&);
+};
+const SFiller kFillers[] = {
+    {CStockWatchFrame::kKind, FillWatch},   {CDomeFrame::kKind, FillLadder},
+    {COptionsChainFrame::kKind, FillChain}, {CBobFrame::kKind, FillBrokers},
+    {CNewsFrame::kKind, FillNews},          {CAoeFrame::kKind, FillStaged},
+    {CLocateFrame::kKind, FillLocates},     {CRssFeedFrame::kKind, FillFeed<CRssFeedFrame>},
+    {CSeekingAlphaFrame::kKind, FillFeed<CSeekingAlphaFrame>},
+    {CImbMonFrame::kKind, FillImbalances},
+};
+
 // The station with one window of every kind open, made at the first case that needs it.
 class CEveryKind {
  public:
-  CEveryKind() : m_station(0) {
+  CEveryKind() : m_station(0, {"--options", "--futures"}) {
     if (!m_station.Ready()) return;
     for (const SKindTemplate& kind : KindTemplates()) {
       auto& frames = m_station.Global().GetFrameList();
@@ -101,18 +303,20 @@ class CEveryKind {
         window.frame = frame;
         window.name = frame->GetRuntimeClass()->m_lpszClassName;
         frame->MoveWindow(kPage);
-        if (auto* watch = dynamic_cast<CStockWatchFrame*>(frame)) {
-          for (int i = 0; i < kWatchSymbols; ++i) {
-            const CString symbol = i < static_cast<int>(std::size(station_bench::kSymbols))
-                                       ? CString(station_bench::kSymbols[i])
-                                       : CString(("S" + std::to_string(100 + i)).c_str());
-            watch->GetView()->AddEnteredRow(symbol);
-          }
-        }
         break;
       }
     }
-    // The replies and the first prices in.
+    // The replies in, then each kind's own rows and their prices, then the desk's orders.
+    m_station.Loop().PumpWait(2000);
+    for (const SFiller& filler : kFillers) {
+      auto it = m_windows.find(filler.kind);
+      SFill fill{m_station, m_feedItems};
+      if (it != m_windows.end()) filler.fill(fill, *it->second.frame);
+    }
+    // The quotes of the stock watch's rows in: the orders go at them.
+    m_station.Loop().PumpWait(2000);
+    const SKindWindow* ticket = Window(CLevelOneFrame::kKind);
+    SendPageOrders(m_station.Global(), ticket ? ticket->frame : nullptr);
     m_station.Loop().PumpWait(3000);
     for (auto& [kind, window] : m_windows) FindList(window);
     ToPixels();
@@ -128,6 +332,7 @@ class CEveryKind {
   }
 
  private:
+  std::vector<std::unique_ptr<CRssFeedItem>> m_feedItems;  // outlive the windows showing them
   CStationOnScreen m_station;
   std::map<int, SKindWindow> m_windows;
 };
@@ -143,6 +348,7 @@ const SKindWindow* KindWindow(benchmark::State& state, int kind) {
 void Report(benchmark::State& state, const SKindWindow& window) {
   state.SetLabel(window.name);
   state.counters["rows"] = window.rows;
+  state.counters["page"] = window.page;
   std::size_t ops = 0;
   for (HWND h : Descendants(window.frame->GetSafeHwnd())) {
     ops += WindowManager::Get().Screen(h)->Size();

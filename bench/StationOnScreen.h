@@ -78,7 +78,8 @@ inline int StartServer(std::vector<std::unique_ptr<programrun::CRun>>& runs,
 // "--futures": it serves option series and the futures contract too).
 class CStationOnScreen {
  public:
-  explicit CStationOnScreen(int quotesPerSecond, const std::vector<std::string>& quoteOptions = {}) {
+  explicit CStationOnScreen(int quotesPerSecond,
+                            const std::vector<std::string>& quoteOptions = {}) {
     std::vector<std::string> quoteArgs = {ORV_QUOTE_SERVER, "--rate",
                                           std::to_string(quotesPerSecond)};
     quoteArgs.insert(quoteArgs.end(), quoteOptions.begin(), quoteOptions.end());

@@ -1,13 +1,14 @@
 // Every window kind's paint through Qt, in the station on screen logged in to the test servers
-// (the order server's demo book, the quote server's prices), one window of each kind open at
-// 1000 by 760 pixels, every list or grid given at least a page of rows (kFillers):
+// (the order server's demo book, the quote server's prices, option series and futures contract),
+// one window of each kind open at 1000 by 760 pixels, every list or grid given at least a page of
+// rows (kFillers, after the desk's orders):
 // - repaint/kind_N: the whole window invalidated (its frame and every child) and put on screen:
 //   painted by the model, composed by the presenter and shown by Qt. Goal: under 8 ms.
-// - one_row/kind_N: in a window that shows a list or a grid, the area of one row of its largest
-//   one invalidated and put on screen the same way. Goal: under 0.2 ms.
-// The label names the window's class; "rows" counts the rows its largest list or grid holds
-// (0: the window has none, or the servers gave it nothing to show), "ops" the drawings of its
-// pictures after the repaint.
+// - one_row/kind_N: in a window that shows a list or a grid, the area of one row of its main one
+//   invalidated and put on screen the same way. Goal: under 0.2 ms.
+// The label names the window's class; "rows" counts the rows of its main list or grid (the one
+// whose rows cover most of the window; 0: the window has none), "page" the rows its visible area
+// holds, "ops" the drawings of its pictures after the repaint.
 
 #include <benchmark/benchmark.h>
 
@@ -21,21 +22,31 @@
 #include "bench/StationOnScreen.h"
 #include "guilib/GridCtrl.h"
 #include "manager/core/app/KindTemplates.h"
-#include "manager/core/session/FrameHub.h"
 #include "manager/core/cache/FeedChannels.h"
+#include "manager/core/cache/MasterGroupStore.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/maint/ActLogFrame.h"
+#include "manager/maint/accounts/AcctListFrame.h"
+#include "manager/maint/traders/TraderListFrame.h"
 #include "manager/market/brokers/BobWindow.h"
+#include "manager/market/chain/OptionsChainWindow.h"
 #include "manager/market/feeds/RssFeedWindow.h"
 #include "manager/market/feeds/SeekingAlphaWindow.h"
 #include "manager/market/imbalance/ImbalanceWindow.h"
 #include "manager/market/locate/LocateRows.h"
 #include "manager/market/locate/LocateWindow.h"
+#include "manager/market/news/NewsWindow.h"
+#include "manager/market/tradesum/TradeSumWindow.h"
+#include "manager/risk/GroupRiskWindow.h"
 #include "manager/trading/aoe/AoeFrame.h"
 #include "manager/trading/aoe/AoeStagedView.h"
-#include "manager/trading/listoe/StagedOrder.h"
-#include "manager/market/chain/OptionsChainWindow.h"
-#include "manager/market/news/NewsWindow.h"
 #include "manager/trading/ladder/DomeFrame.h"
+#include "manager/trading/listoe/StagedOrder.h"
 #include "msglib/ReceivedMsgFactory.h"
+#include "msglib/admin/AcctMaintRqstMsg.h"
+#include "msglib/admin/LogMsgs.h"
+#include "msglib/admin/StationMaintRqstMsg.h"
+#include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/loop/Messaging.h"
@@ -43,6 +54,7 @@
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/DisplayList.h"
+#include "socketlib/SocketMessages.h"
 
 namespace {
 
@@ -52,12 +64,11 @@ constexpr CRect kPage(0, 0, 1000, 760);
 
 // More symbols than a page of rows: the quote server prices any symbol.
 constexpr const char* kPageSymbols[] = {
-    "IBM",  "MSFT", "AAPL", "GOOG", "AMZN", "ORCL", "INTC", "CSCO", "NVDA", "QCOM",
-    "ADBE", "AMD",  "AVGO", "CRM",  "CVX",  "DIS",  "GE",   "GS",   "HD",   "JNJ",
-    "JPM",  "KO",   "MA",   "MCD",  "MMM",  "MRK",  "NKE",  "PEP",  "PFE",  "PG",
-    "SBUX", "T",    "TXN",  "UNH",  "UPS",  "V",    "VZ",   "WMT",  "XOM",  "BA",
-    "CAT",  "COST", "DE",   "F",    "GM",   "HON",  "LMT",  "LOW",  "MO",   "NFLX",
-    "PYPL", "QQQ",  "SPY",  "TGT",  "TSLA", "UBER", "USB",  "WFC",  "ZM",   "ABT"};
+    "IBM",  "MSFT", "AAPL", "GOOG", "AMZN", "ORCL", "INTC", "CSCO", "NVDA", "QCOM", "ADBE", "AMD",
+    "AVGO", "CRM",  "CVX",  "DIS",  "GE",   "GS",   "HD",   "JNJ",  "JPM",  "KO",   "MA",   "MCD",
+    "MMM",  "MRK",  "NKE",  "PEP",  "PFE",  "PG",   "SBUX", "T",    "TXN",  "UNH",  "UPS",  "V",
+    "VZ",   "WMT",  "XOM",  "BA",   "CAT",  "COST", "DE",   "F",    "GM",   "HON",  "LMT",  "LOW",
+    "MO",   "NFLX", "PYPL", "QQQ",  "SPY",  "TGT",  "TSLA", "UBER", "USB",  "WFC",  "ZM",   "ABT"};
 constexpr int kPageSymbolCount = static_cast<int>(std::size(kPageSymbols));
 
 // A window of one kind as the benchmarks find it.
@@ -155,6 +166,22 @@ struct SFill {
   std::vector<std::unique_ptr<CRssFeedItem>>& items;
 };
 
+// A frame of a quote server as the station's connection hands it over: read into the received
+// message's class and queued for the GUI thread's dispatch.
+void DeliverFrame(CGlobal& global, MsgTypes type, const char* frame, int length) {
+  CBaseMsg generic(type);
+  if (!generic.OrvReadFrame(frame, length)) return;
+  std::unique_ptr<CBaseMsg> received = MakeReceivedMsg(&generic);
+  global.QueueReceivedMsg(received ? std::move(received) : std::make_unique<CBaseMsg>(generic),
+                          nullptr);
+}
+
+// A message of a quote server, in its text form.
+void Deliver(CGlobal& global, CBaseMsg& msg) {
+  CString wire;
+  if (msg.OrvEncode(wire)) DeliverFrame(global, msg.MsgType, wire.GetString(), wire.GetLength());
+}
+
 void FillWatch(SFill&, CBaseFrame& frame) {
   auto& watch = dynamic_cast<CStockWatchFrame&>(frame);
   for (const char* symbol : kPageSymbols) watch.GetView()->AddEnteredRow(symbol);
@@ -165,18 +192,37 @@ void FillLadder(SFill&, CBaseFrame& frame) {
   dynamic_cast<CDomeFrame&>(frame).SetSymbol("ESZ6", true, false);
 }
 
-// IBM's series, every expiry opened as the tab menu's command does.
-void FillChain(SFill& fill, CBaseFrame& frame) {
-  auto& chain = dynamic_cast<COptionsChainFrame&>(frame);
-  chain.LoadSymbol("IBM", true, false);
-  CGridCtrl* grid = chain.GetView()->GetChainGrid();
-  fill.station.Loop().PumpUntil(
-      [&] { return grid->GetRowCount() > grid->GetFixedRowCount(); }, 3000);
-  chain.GetView()->SendMessage(WM_COMMAND, COptionsChainView::kCmdOpenAllExpiries, 0);
+// IBM's series: the demo quote server lists three strikes of each of two expiries, all of
+// which the chain shows.
+void FillChain(SFill&, CBaseFrame& frame) {
+  dynamic_cast<COptionsChainFrame&>(frame).LoadSymbol("IBM", true, false);
 }
 
-void FillBrokers(SFill&, CBaseFrame& frame) {
-  dynamic_cast<CBobFrame&>(frame).GetView()->LoadSymbol("IBM");
+// IBM's book of brokers; the demo quote server keeps no brokers' day, so the rows come from
+// the trades pushed on its tape, each naming its buying and selling broker.
+void FillBrokers(SFill& fill, CBaseFrame& frame) {
+  auto& brokers = dynamic_cast<CBobFrame&>(frame);
+  brokers.GetView()->LoadSymbol("IBM");
+  fill.station.Loop().PumpUntil([&] { return brokers.IsReplyReceived(); }, 3000);
+  for (int i = 0; i < kPageSymbolCount; ++i) {
+    CQuoteMsg print;
+    print.Sym = "IBM";
+    print.Object = "IBM@t";
+    print.MarketLetter = 't';
+    print.LastPrice = 150 + 0.01 * i;
+    print.LastSize = 100 * (1 + i % 5);
+    print.UpdateTime = "093000";
+    print.TextS10 = CString("B") + kPageSymbols[i];
+    print.TextS12 = CString("S") + kPageSymbols[i];
+    print.Presence[0] = CQuoteMsg::kHasLast;
+    // The binary form, the one that carries the brokers of a trade.
+    BYTE frame[kMaxFrame2Len];
+    const int length = print.OrvEncode2(frame, sizeof frame);
+    if (length > 0) {
+      DeliverFrame(fill.station.Global(), MsgTypes::QuoteMsg, reinterpret_cast<char*>(frame),
+                   length);
+    }
+  }
 }
 
 // The three headlines of the day of each symbol of a several-symbol news window.
@@ -184,6 +230,16 @@ void FillNews(SFill&, CBaseFrame& frame) {
   auto& news = dynamic_cast<CNewsFrame&>(frame);
   news.SetSeveralSymbols(true);
   for (const char* symbol : station_bench::kSymbols) news.TakeDroppedSymbol(symbol);
+}
+
+// The executions (from the desk's orders) given most of the window, as the trader drags the
+// splitter down: new, the pane above the totals is 100 pixels high.
+void FillTradeSummary(SFill&, CBaseFrame& frame) {
+  CTradeSumView* executions = dynamic_cast<CTradeSumFrame&>(frame).GetView();
+  if (auto* splitter = dynamic_cast<CSplitterWnd*>(executions->GetParent())) {
+    splitter->SetRowInfo(0, 560, 10);
+    splitter->RecalcLayout();
+  }
 }
 
 // The trader's staged orders: a page symbol each.
@@ -219,8 +275,7 @@ void FillLocates(SFill& fill, CBaseFrame& frame) {
     }
     return boxes;
   };
-  fill.station.Loop().PumpUntil([&] { return answers().size() >= std::size(kPageSymbols); },
-                                5000);
+  fill.station.Loop().PumpUntil([&] { return answers().size() >= std::size(kPageSymbols); }, 5000);
   for (HWND box : answers()) ::SendMessage(box, WM_COMMAND, IDOK, 0);
 }
 
@@ -241,16 +296,34 @@ void FillFeed(SFill& fill, CBaseFrame& frame) {
   }
 }
 
-// A message as the station's connection to a server hands it over: its wire form read back into
-// the received message's class and queued for the GUI thread's dispatch.
-void Deliver(CGlobal& global, CBaseMsg& msg) {
+// A message of the order server as the station's main connection hands it over: its wire form
+// read back and posted to the main window.
+void DeliverFromOrderServer(CGlobal& global, CBaseMsg& msg) {
   CString wire;
   if (!msg.OrvEncode(wire)) return;
-  CBaseMsg generic(msg.MsgType);
-  if (!generic.OrvReadFrame(wire.GetString(), wire.GetLength())) return;
-  std::unique_ptr<CBaseMsg> received = MakeReceivedMsg(&generic);
-  global.QueueReceivedMsg(received ? std::move(received) : std::make_unique<CBaseMsg>(generic),
-                          nullptr);
+  auto generic = std::make_unique<CBaseMsg>(msg.MsgType);
+  if (!generic->OrvReadFrame(wire.GetString(), wire.GetLength())) return;
+  global.GetMainWindow()->SendMessage(WM_SOCKET_RECEIVED,
+                                      reinterpret_cast<WPARAM>(global.GetMainConnection()),
+                                      reinterpret_cast<LPARAM>(generic.release()));
+}
+
+// Log lines the server marks for the trader's attention, as it pushes them; the trader keeps
+// the alert boxes off.
+void FillNotifications(SFill& fill, CBaseFrame&) {
+  constexpr int kAttention = 1;
+  CGlobal& global = fill.station.Global();
+  global.Settings.Misc.AlertBox = false;
+  for (int i = 0; i < kPageSymbolCount; ++i) {
+    CLogMsg log;
+    log.Acct = "DEMO1";
+    log.Time = "093000";
+    log.LogMsg.Format("Alert: %s crossed its limit", kPageSymbols[i]);
+    log.RecordId = 90000 + i;
+    log.Instrument = 'E';
+    log.Flags = kAttention;
+    DeliverFromOrderServer(global, log);
+  }
 }
 
 // The exchange's order imbalances of the page symbols, pushed as alerts.
@@ -272,6 +345,57 @@ void FillImbalances(SFill& fill, CBaseFrame&) {
   }
 }
 
+constexpr int kPageRecords = 48;
+
+// Traders a supervisor adds to the firm: the order server keeps each and pushes its record to
+// the trader list.
+void FillTraders(SFill& fill, CBaseFrame&) {
+  for (int i = 0; i < kPageRecords; ++i) {
+    CStationMaintRqstMsg request;
+    request.Action = 'A';
+    request.Station.Format("PAGE%02d", i);
+    request.Description.Format("Page trader %d", i);
+    request.StationType = 'T';
+    request.TraderType = 'B';
+    request.Firm = "DEMOFIRM";
+    request.Firm2 = "DEMOCLEAR";
+    request.ShareLimit = 25000;
+    request.DollarLimit = 5000000;
+    request.Password = "page1234";
+    fill.station.Global().SendToServer(&request);
+  }
+}
+
+// Accounts a supervisor adds, in groups of four: the order server pushes each to the account
+// list.
+void FillAccounts(SFill& fill, CBaseFrame&) {
+  for (int i = 0; i < kPageRecords; ++i) {
+    CAcctMaintRqstMsg request;
+    request.Action = 'A';
+    request.Acct.Format("PAGE%02d", i);
+    request.Description.Format("Page account %d", i);
+    request.GroupId.Format("PG%02d", i / 4);
+    request.Instrument = 'E';
+    fill.station.Global().SendToServer(&request);
+  }
+}
+
+// The trader's master groups: one a group id of the demo and page accounts, as the group
+// setup dialog stores them.
+void FillGroups(SFill& fill, CBaseFrame&) {
+  constexpr int kByGroupId = 0;
+  for (int i = 0; i < kPageRecords; ++i) {
+    CString name;
+    name.Format("GROUP%02d", i);
+    CStringList members;
+    CString id;
+    id.Format("PG%02d", i % (kPageRecords / 4));
+    members.AddTail(i == 0 ? CString("DEMO") : id);
+    fill.station.Global().Cache.MasterGroups().SetMasterGroup(name, members, kByGroupId, 1e6, 5e5,
+                                                              5e5, 2e6);
+  }
+}
+
 // How a window of each kind is given a page of rows beyond what the servers and the desk's
 // orders bring it.
 struct SFiller {
@@ -279,12 +403,21 @@ struct SFiller {
   void (*fill)(SFill&, CBaseFrame&);
 };
 const SFiller kFillers[] = {
-    {CStockWatchFrame::kKind, FillWatch},   {CDomeFrame::kKind, FillLadder},
-    {COptionsChainFrame::kKind, FillChain}, {CBobFrame::kKind, FillBrokers},
-    {CNewsFrame::kKind, FillNews},          {CAoeFrame::kKind, FillStaged},
-    {CLocateFrame::kKind, FillLocates},     {CRssFeedFrame::kKind, FillFeed<CRssFeedFrame>},
+    {CStockWatchFrame::kKind, FillWatch},
+    {CDomeFrame::kKind, FillLadder},
+    {COptionsChainFrame::kKind, FillChain},
+    {CBobFrame::kKind, FillBrokers},
+    {CNewsFrame::kKind, FillNews},
+    {CAoeFrame::kKind, FillStaged},
+    {CLocateFrame::kKind, FillLocates},
+    {CRssFeedFrame::kKind, FillFeed<CRssFeedFrame>},
     {CSeekingAlphaFrame::kKind, FillFeed<CSeekingAlphaFrame>},
     {CImbMonFrame::kKind, FillImbalances},
+    {CTraderListFrame::kKind, FillTraders},
+    {CAcctListFrame::kKind, FillAccounts},
+    {CGroupRiskFrame::kKind, FillGroups},
+    {CNotifLogFrame::kKind, FillNotifications},
+    {CTradeSumFrame::kKind, FillTradeSummary},
 };
 
 // The station with one window of every kind open, made at the first case that needs it.

@@ -75,7 +75,7 @@ constexpr int kPageSymbolCount = static_cast<int>(std::size(kPageSymbols));
 struct SKindWindow {
   CBaseFrame* frame = nullptr;
   std::string name;
-  HWND list = nullptr;  // its largest list or grid
+  HWND list = nullptr;  // its main list or grid
   CRect row;            // one row of it, in its client coordinates
   int rows = 0;
   int page = 0;  // the rows its visible area holds
@@ -380,8 +380,8 @@ void FillAccounts(SFill& fill, CBaseFrame&) {
   }
 }
 
-// The trader's master groups: one a group id of the demo and page accounts, as the group
-// setup dialog stores them.
+// The trader's master groups, as the group setup dialog stores them: the demo accounts' group,
+// then groups of the page accounts by their group ids.
 void FillGroups(SFill& fill, CBaseFrame&) {
   constexpr int kByGroupId = 0;
   for (int i = 0; i < kPageRecords; ++i) {

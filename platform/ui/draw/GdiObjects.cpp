@@ -1,5 +1,6 @@
 #include "platform/ui/draw/GdiObjects.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -24,6 +25,23 @@ std::map<HGDIOBJ, std::unique_ptr<CGdiObject>>& Temporaries() {
   return *temps;
 }
 
+// Drops wrappers whose objects were deleted, so a reused slot gets a fresh wrapper. Paints ask
+// for many wrappers between deletions: the wrappers are read only after one.
+void DropDeadTemporaries() {
+  static std::uint64_t swept = 0;
+  if (swept == GdiObjectsDeleted()) return;
+  swept = GdiObjectsDeleted();
+  auto& temps = Temporaries();
+  for (auto it = temps.begin(); it != temps.end();) {
+    if (!FindGdiObject(it->first)) {
+      it->second->m_hObject = nullptr;
+      it = temps.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 int RegionKind(const Region& r) {
   if (r.IsEmpty()) return NULLREGION;
   return r.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
@@ -34,16 +52,8 @@ int RegionKind(const Region& r) {
 template <typename T>
 T* CGdiObject::TemporaryFor(HGDIOBJ h) {
   if (!FindGdiObject(h)) return nullptr;
+  DropDeadTemporaries();
   auto& temps = Temporaries();
-  // Drop wrappers whose objects were deleted meanwhile, so a reused slot gets a fresh wrapper.
-  for (auto it = temps.begin(); it != temps.end();) {
-    if (!FindGdiObject(it->first)) {
-      it->second->m_hObject = nullptr;
-      it = temps.erase(it);
-    } else {
-      ++it;
-    }
-  }
   auto it = temps.find(h);
   if (it != temps.end()) {
     if (T* typed = dynamic_cast<T*>(it->second.get())) return typed;

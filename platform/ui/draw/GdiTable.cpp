@@ -11,6 +11,8 @@
 
 namespace {
 
+std::uint64_t g_deleted = 0;
+
 ObjectTable<GdiObject>& Table() {
   static ObjectTable<GdiObject>* table = new ObjectTable<GdiObject>;
   return *table;
@@ -87,6 +89,7 @@ BOOL DeleteObject(HGDIOBJ h) {
   GdiObject* o = FindGdiObject(h);
   if (!o || o->stock) return FALSE;
   Table().Remove(HandleValue(h));
+  ++g_deleted;
   return TRUE;
 }
 
@@ -269,6 +272,8 @@ int GetObject(HGDIOBJ h, int size, void* out) {
 }
 
 std::size_t GdiObjectCount() { return Table().Count(); }
+
+std::uint64_t GdiObjectsDeleted() { return g_deleted; }
 
 FontDesc DescribeFont(const LOGFONT& lf) {
   FontDesc d;

@@ -3,6 +3,7 @@
 // memory bitmaps the picture drawn into them), icons and cursors (by resource or standard
 // number) and regions. Deleting an object kills its handle; stock objects are never deleted.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -131,6 +132,9 @@ int GetObject(HGDIOBJ h, int size, void* out);
 
 // How many objects are alive (for leak checks in tests).
 std::size_t GdiObjectCount();
+// How many objects were deleted so far: what holds on to handles need look for dead ones only
+// when this moved.
+std::uint64_t GdiObjectsDeleted();
 
 // A LOGFONT as the display list records it.
 FontDesc DescribeFont(const LOGFONT& lf);

@@ -98,6 +98,24 @@ TEST(TextMetrics, AreFixedPerFaceClassAndSize) {
   EXPECT_STREQ(ResolveFace("ms shell dlg").screenFamily, "Liberation Sans");
 }
 
+// A handle keeps one temporary wrapper while its object lives; once the object is deleted the
+// handle has none, and a later object has its own.
+TEST(GdiWrappers, FollowTheirObjects) {
+  const LOGFONT lf = Font("Arial", -12);
+  const HFONT first = CreateFontIndirect(&lf);
+  CFont* wrapper = CFont::FromHandle(first);
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_EQ(CFont::FromHandle(first), wrapper);
+  EXPECT_EQ(wrapper->GetSafeHandle(), first);
+  ::DeleteObject(reinterpret_cast<HGDIOBJ>(first));
+  EXPECT_EQ(CFont::FromHandle(first), nullptr);
+  const HFONT second = CreateFontIndirect(&lf);
+  CFont* again = CFont::FromHandle(second);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetSafeHandle(), second);
+  ::DeleteObject(reinterpret_cast<HGDIOBJ>(second));
+}
+
 TEST_F(Drawing, PaintedTextIsFoundWithItsPlaceFontAndColours) {
   m_canvas.m_draw = [](CDC& dc) {
     dc.FillSolidRect(CRect(0, 0, 400, 300), kNavy);

@@ -1,5 +1,6 @@
 #include "platform/ui/draw/GdiObjects.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -25,13 +26,15 @@ std::map<HGDIOBJ, std::unique_ptr<CGdiObject>>& Temporaries() {
   return *temps;
 }
 
-// Drops wrappers whose objects were deleted, so a reused slot gets a fresh wrapper. Paints ask
-// for many wrappers between deletions: the wrappers are read only after one.
+// Drops wrappers whose objects were deleted. A handle is never given out again, so a dead
+// wrapper is never found: it only holds memory. Paints delete objects of their own and ask for
+// many wrappers, so the wrappers are read once as many objects were deleted as there are
+// wrappers, not at every request.
 void DropDeadTemporaries() {
   static std::uint64_t swept = 0;
-  if (swept == GdiObjectsDeleted()) return;
-  swept = GdiObjectsDeleted();
   auto& temps = Temporaries();
+  if (GdiObjectsDeleted() - swept < std::max<std::size_t>(temps.size(), 32)) return;
+  swept = GdiObjectsDeleted();
   for (auto it = temps.begin(); it != temps.end();) {
     if (!FindGdiObject(it->first)) {
       it->second->m_hObject = nullptr;

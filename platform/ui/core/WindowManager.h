@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -192,7 +193,8 @@ class WindowManager {
   // down. Empty when the walk does not reach it.
   std::vector<std::size_t> PaintOrderKey(HWND h) const;
 
-  std::map<HWND, std::unique_ptr<WindowState>> m_states;
+  // Looked up by every message and paint: hashed, as nothing reads it in order.
+  std::unordered_map<HWND, std::unique_ptr<WindowState>> m_states;
   std::vector<std::unique_ptr<WindowState>> m_released;  // destroyed, still on the stack
   std::vector<HWND> m_topLevel;                          // front to back
   HWND m_active = nullptr;

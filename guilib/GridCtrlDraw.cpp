@@ -497,13 +497,23 @@ void CGridCtrl::DrawCells(CDC* dc) {
     CPen pen;
     pen.CreatePen(PS_SOLID, 0, m_crGridLineColour);
     dc->SelectObject(&pen);
+    // A line wholly outside the area being painted would draw nothing: a repaint of one row
+    // draws the lines of that row, not those of the whole page. The pen ends where it would.
+    const auto line = [dc, &clip](int x0, int y0, int x1, int y1) {
+      CRect reach(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
+      if (reach.IntersectRect(reach, clip)) {
+        dc->MoveTo(x0, y0);
+        dc->LineTo(x1, y1);
+      } else {
+        dc->MoveTo(x1, y1);
+      }
+    };
     if (m_nGridLines == GVL_VERT || m_nGridLines == GVL_BOTH) {
       int x = fixedWidth;
       for (int col = visible.GetMinCol(); col <= visible.GetMaxCol(); ++col) {
         if (GetColumnWidth(col) <= 0) continue;
         x += GetColumnWidth(col);
-        dc->MoveTo(x - 1, fixedHeight);
-        dc->LineTo(x - 1, visibleRect.bottom);
+        line(x - 1, fixedHeight, x - 1, visibleRect.bottom);
       }
     }
     if (m_nGridLines == GVL_HORZ || m_nGridLines == GVL_BOTH) {
@@ -511,8 +521,7 @@ void CGridCtrl::DrawCells(CDC* dc) {
       for (int row = visible.GetMinRow(); row <= visible.GetMaxRow(); ++row) {
         if (GetRowHeight(row) <= 0) continue;
         y += GetRowHeight(row);
-        dc->MoveTo(fixedWidth, y - 1);
-        dc->LineTo(visibleRect.right, y - 1);
+        line(fixedWidth, y - 1, visibleRect.right, y - 1);
       }
     }
     dc->SelectStockObject(NULL_PEN);

@@ -19,6 +19,8 @@
 #include "platform/ui/core/ScrollBars.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/DisplayList.h"
 
 namespace {
 
@@ -166,6 +168,39 @@ TEST_F(GridModel, VirtualModePaintsBetweenCacheHints) {
   ASSERT_GE(m_owner.notes.size(), 2u);
   EXPECT_EQ(m_owner.notes.front(), (GridNote{LVN_ODCACHEHINT, 1, 1})) << "the visible range";
   EXPECT_EQ(m_owner.notes.back(), (GridNote{LVN_ODCACHEHINT, -1, -1})) << "and the end of it";
+}
+
+// A repaint of one row draws the grid lines that meet it, not the page's, and the page's lines
+// show as before.
+TEST_F(GridModel, ARowRepaintedAloneDrawsOnlyTheGridLinesThatMeetIt) {
+  Make(12, 6);
+  constexpr COLORREF kLine = RGB(200, 0, 0);
+  m_grid->SetGridLines(GVL_BOTH);
+  m_grid->SetGridLineColor(kLine);
+  m_grid->Invalidate();
+  // Columns and rows end 50 and 20 pixels apart, past the fixed column and row.
+  std::vector<CPoint> onLines;
+  for (int x = 99; x < 300; x += 50) onLines.emplace_back(x, 130);
+  for (int y = 39; y < 240; y += 20) onLines.emplace_back(75, y);
+  const DisplayList whole = Picture()->Flatten();
+  for (const CPoint& pt : onLines) ASSERT_EQ(whole.ColorAt(pt), kLine) << pt.x << "," << pt.y;
+
+  CRect row;
+  ASSERT_TRUE(m_grid->GetCellRect(4, 1, &row));
+  row.left = 0;
+  row.right = 400;
+  WindowManager::Get().Invalidate(m_grid->GetSafeHwnd(), &row, false);
+  const DisplayList after = Picture()->Flatten();
+  for (const CPoint& pt : onLines) EXPECT_EQ(after.ColorAt(pt), kLine) << pt.x << "," << pt.y;
+  CRect reach = row;
+  reach.InflateRect(1, 1);
+  const DisplayList last = WindowManager::Get().LastPaint(m_grid->GetSafeHwnd())->Flatten();
+  for (const DrawOp& op : last.Ops()) {
+    if (op.kind != DrawOpKind::Line) continue;
+    CRect meets;
+    EXPECT_TRUE(meets.IntersectRect(op.rect, reach))
+        << "a line at " << op.rect.left << "," << op.rect.top;
+  }
 }
 
 TEST_F(GridModel, AChildGridsClickReachesTheOwnerFromTheChild) {

@@ -1,6 +1,6 @@
 #include "manager/maint/MaintControls.h"
 
-#include "manager/trading/ticket/OrderFieldLists.h"
+#include "manager/windows/OrderFieldLists.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/wrappers/ComboBox.h"

@@ -8,7 +8,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/maint/MaintControls.h"
 #include "manager/maint/OrderMaintFrame.h"
-#include "manager/trading/ticket/OrderFieldLists.h"
+#include "manager/windows/OrderFieldLists.h"
 #include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderRecordMsgs.h"
 #include "platform/res/ResourceModule.h"

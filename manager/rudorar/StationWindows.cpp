@@ -1,10 +1,10 @@
 #include "manager/rudorar/StationWindows.h"
 
 #include "manager/core/app/KindTemplates.h"
-#include "manager/maint/MaintWindows.h"
-#include "manager/market/MarketWindows.h"
 #include "manager/risk/RiskWindows.h"
-#include "manager/trading/TradingWindows.h"
+#include "manager/rudorar/MaintWindows.h"
+#include "manager/rudorar/MarketWindows.h"
+#include "manager/rudorar/TradingWindows.h"
 
 void RegisterStationWindows(CWindowRegistry& registry) {
   RegisterCoreWindows(registry);

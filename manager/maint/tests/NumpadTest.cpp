@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "manager/maint/NumpadDlg.h"
+#include "manager/windows/NumpadDlg.h"
 
 namespace {
 

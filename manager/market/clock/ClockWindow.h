@@ -10,8 +10,8 @@
 #include "guilib/OrvDigitalClock.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/BaseFrame.h"
-#include "manager/market/MarketFrameParts.h"
 #include "manager/market/clock/ClockSettings.h"
+#include "manager/windows/MarketFrameParts.h"
 #include "platform/ui/frames/FormView.h"
 
 class CClockView;

@@ -12,11 +12,11 @@
 #include "guilib/ColumnTable.h"
 #include "guilib/ReportListView.h"
 #include "manager/core/cache/FeedChannels.h"
-#include "manager/market/MarketFrame.h"
-#include "manager/market/MarketFrameParts.h"
 #include "manager/market/feeds/FeedFetch.h"
 #include "manager/market/feeds/FeedWorker.h"
 #include "manager/market/feeds/FeedXml.h"
+#include "manager/windows/MarketFrame.h"
+#include "manager/windows/MarketFrameParts.h"
 
 class CFeedListView;
 class CSettingsSection;

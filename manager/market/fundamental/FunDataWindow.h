@@ -14,8 +14,8 @@
 #include "manager/core/cache/RecordRefs.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/ViewDropTarget.h"
-#include "manager/market/MarketFrameParts.h"
 #include "manager/market/fundamental/FunDataCells.h"
+#include "manager/windows/MarketFrameParts.h"
 #include "platform/ui/bars/DialogBar.h"
 
 class CFunDataView;

@@ -12,7 +12,7 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
-#include "manager/market/MarketFrameParts.h"
+#include "manager/windows/MarketFrameParts.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderMsg.h"

@@ -10,8 +10,8 @@
 
 #include "guilib/ColourButton.h"
 #include "manager/core/lists/ColumnChoiceList.h"
-#include "manager/market/SymbolListDlg.h"
 #include "manager/market/mktstatus/MdxRows.h"
+#include "manager/windows/SymbolListDlg.h"
 #include "platform/ui/frames/Dialog.h"
 
 struct SMdxSettings {

@@ -10,9 +10,9 @@
 
 #include "guilib/ColourButton.h"
 #include "guilib/GridCell.h"
-#include "manager/market/MarketFrame.h"
-#include "manager/market/MarketFrameParts.h"
 #include "manager/market/scanner/ScannerRows.h"
+#include "manager/windows/MarketFrame.h"
+#include "manager/windows/MarketFrameParts.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/View.h"
 #include "platform/ui/wrappers/CheckListBox.h"

@@ -10,10 +10,10 @@
 #include <set>
 
 #include "guilib/ReportListView.h"
-#include "manager/market/MarketFrame.h"
-#include "manager/market/MarketFrameParts.h"
 #include "manager/market/topten/TopTenList.h"
 #include "manager/market/topten/TopTenLook.h"
+#include "manager/windows/MarketFrame.h"
+#include "manager/windows/MarketFrameParts.h"
 #include "platform/ui/frames/Dialog.h"
 
 class CAlert2Msg;

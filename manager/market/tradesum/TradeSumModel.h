@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "manager/trading/monitor/TsSummaryRow.h"
+#include "manager/windows/TsSummaryRow.h"
 #include "platform/base/String.h"
 
 class CBaseCache;

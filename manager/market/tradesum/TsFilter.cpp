@@ -1,6 +1,6 @@
 #include "manager/market/tradesum/TsFilter.h"
 
-#include "manager/trading/monitor/TsSummaryRow.h"
+#include "manager/windows/TsSummaryRow.h"
 
 bool CTsFilter::Passes(const CTsSummaryRow& row) const {
   return m_condition == nullptr || m_condition->Matches(row.Acct, 0.0, false);

@@ -107,7 +107,7 @@ const SOrderPath kOrderPaths[] = {
     {"core/cache/BaseCacheSwipes.cpp", Way::Sent,
      "the children of a swipe order, which itself passed the checker"},
     {"trading/monitor/SingleMonitorMaint.cpp", Way::Gated, "the monitor's adjustments"},
-    {"market/MarketFrameParts.cpp", Way::Gated, "the activity and locate monitors' timed cancels"},
+    {"windows/MarketFrameParts.cpp", Way::Gated, "the activity and locate monitors' timed cancels"},
     {"market/chain/SpreadPane.cpp", Way::Checked, "the options chain's spread pane"},
     {"maint/OrderMaintView.cpp", Way::Direct,
      "a supervisor's correction of a record the server keeps, no order to a market"},
@@ -479,7 +479,7 @@ TEST_F(OrderPathsByHand, EveryCheckedWayOfSendingGoesThroughTheOrderChecker) {
   ASSERT_TRUE(WaitFor([&] { return activity->BottomList().Size() == 1; }));
   Advance(5000);
   ASSERT_EQ(waiting.GetItemCount(), 1);
-  Witness("market/MarketFrameParts.cpp", 1, [&] {
+  Witness("windows/MarketFrameParts.cpp", 1, [&] {
     ASSERT_TRUE(
         ClickRow(activity->GetSafeHwnd(), [&] { return RowPoint(waiting.GetListCtrl(), 0); }));
     m_dialogs.ExpectMessageBox(IDYES);

@@ -13,8 +13,8 @@
 
 #include "guilib/settings/OrvColumn.h"
 #include "manager/core/cache/RecordRefs.h"
-#include "manager/market/MarketFrameParts.h"
 #include "manager/trading/aoe/AoeRules.h"
+#include "manager/windows/MarketFrameParts.h"
 #include "platform/base/Time.h"
 #include "platform/ui/frames/FormView.h"
 

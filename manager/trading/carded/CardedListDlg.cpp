@@ -3,7 +3,7 @@
 #include "guilib/TextIds.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
-#include "manager/maint/NumpadDlg.h"
+#include "manager/windows/NumpadDlg.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"

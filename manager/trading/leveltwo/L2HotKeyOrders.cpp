@@ -27,7 +27,7 @@
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/ticket/L1Rules.h"
-#include "manager/trading/ticket/OrderFieldKeys.h"
+#include "manager/windows/OrderFieldKeys.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"

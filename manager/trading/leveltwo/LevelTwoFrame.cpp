@@ -30,7 +30,7 @@
 #include "manager/trading/leveltwo/MakerDialogs.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1Rules.h"
-#include "manager/trading/ticket/OrderFieldKeys.h"
+#include "manager/windows/OrderFieldKeys.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/core/QuoteMsg.h"

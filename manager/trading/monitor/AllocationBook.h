@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "manager/trading/monitor/TsSummaryRow.h"
+#include "manager/windows/TsSummaryRow.h"
 #include "msglib/orders/TradeAllocMsgs.h"
 #include "platform/base/String.h"
 

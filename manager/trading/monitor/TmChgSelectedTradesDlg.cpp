@@ -8,7 +8,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintRules.h"
-#include "manager/trading/ticket/OrderFieldLists.h"
+#include "manager/windows/OrderFieldLists.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"

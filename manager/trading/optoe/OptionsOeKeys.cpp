@@ -10,7 +10,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"
-#include "manager/trading/ticket/OrderFieldKeys.h"
+#include "manager/windows/OrderFieldKeys.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
 

@@ -29,7 +29,7 @@
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/LevelOneViewEx.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
-#include "manager/trading/ticket/OrderFieldLists.h"
+#include "manager/windows/OrderFieldLists.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/StationListMsgs.h"

@@ -11,7 +11,7 @@
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/LevelOneViewEx.h"
-#include "manager/trading/ticket/OrderFieldKeys.h"
+#include "manager/windows/OrderFieldKeys.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"

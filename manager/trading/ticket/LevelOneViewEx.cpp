@@ -12,7 +12,7 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
-#include "manager/trading/ticket/OrderFieldLists.h"
+#include "manager/windows/OrderFieldLists.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/base/Numbers.h"

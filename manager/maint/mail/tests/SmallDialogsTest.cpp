@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/maint/CancelDialog.h"
-#include "manager/maint/NumpadDlg.h"
+#include "manager/windows/CancelDialog.h"
+#include "manager/windows/NumpadDlg.h"
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/loop/Messaging.h"

@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "manager/market/SymbolListDlg.h"
 #include "manager/market/feeds/FeedXml.h"
 #include "manager/market/feeds/SeekingAlphaWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/windows/SymbolListDlg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"

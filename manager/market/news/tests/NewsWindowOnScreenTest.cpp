@@ -12,10 +12,10 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/settings/SettingsSection.h"
-#include "manager/market/SymbolListDlg.h"
 #include "manager/market/news/NewsSettingsDlg.h"
 #include "manager/market/news/NewsWindow.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/windows/SymbolListDlg.h"
 #include "msglib/marketdata/NewsMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/ui/core/WindowManager.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "manager/market/tradesum/TsFilter.h"
-#include "manager/trading/monitor/TsSummaryRow.h"
+#include "manager/windows/TsSummaryRow.h"
 
 namespace {
 

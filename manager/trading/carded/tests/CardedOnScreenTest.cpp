@@ -6,12 +6,12 @@
 #include <QTest>
 
 #include "guilib/settings/SettingsSection.h"
-#include "manager/maint/NumpadDlg.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/carded/CardedListDlg.h"
 #include "manager/trading/carded/CardedRules.h"
 #include "manager/trading/carded/CardedTeFrame.h"
 #include "manager/trading/carded/CardedTeView.h"
+#include "manager/windows/NumpadDlg.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/wrappers/CheckListBox.h"

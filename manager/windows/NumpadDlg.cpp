@@ -1,4 +1,4 @@
-#include "manager/maint/NumpadDlg.h"
+#include "manager/windows/NumpadDlg.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "manager/trading/ticket/OrderFieldLists.h"
+#include "manager/windows/OrderFieldLists.h"
 
 #include "guilib/OrderEdits.h"
 #include "guilib/TextIds.h"

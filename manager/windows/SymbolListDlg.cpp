@@ -1,4 +1,4 @@
-#include "manager/market/SymbolListDlg.h"
+#include "manager/windows/SymbolListDlg.h"
 
 #include <algorithm>
 #include <utility>

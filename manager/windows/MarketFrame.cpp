@@ -1,11 +1,11 @@
-#include "manager/market/MarketFrame.h"
+#include "manager/windows/MarketFrame.h"
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
-#include "manager/market/MarketFrameParts.h"
+#include "manager/windows/MarketFrameParts.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"

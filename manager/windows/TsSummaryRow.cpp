@@ -1,4 +1,4 @@
-#include "manager/trading/monitor/TsSummaryRow.h"
+#include "manager/windows/TsSummaryRow.h"
 
 #include "manager/core/cache/BaseCache.h"
 #include "msglib/admin/AcctItem.h"

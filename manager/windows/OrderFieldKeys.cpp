@@ -1,4 +1,4 @@
-#include "manager/trading/ticket/OrderFieldKeys.h"
+#include "manager/windows/OrderFieldKeys.h"
 
 #include <cctype>
 

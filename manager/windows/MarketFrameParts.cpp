@@ -1,4 +1,4 @@
-#include "manager/market/MarketFrameParts.h"
+#include "manager/windows/MarketFrameParts.h"
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"

@@ -1,4 +1,4 @@
-#include "manager/maint/CancelDialog.h"
+#include "manager/windows/CancelDialog.h"
 
 #include "manager/core/session/Global.h"
 

@@ -1,4 +1,4 @@
-#include "manager/trading/TradingWindows.h"
+#include "manager/rudorar/TradingWindows.h"
 
 #include "manager/core/session/WindowRegistry.h"
 #include "manager/trading/aoe/AoeFrame.h"
@@ -7,9 +7,9 @@
 #include "manager/trading/carded/CardedTeView.h"
 #include "manager/trading/history/OrderHistoryFrame.h"
 #include "manager/trading/history/OrderHistoryView.h"
+#include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/ladder/DomeFrame.h"
 #include "manager/trading/ladder/DomeView.h"
-#include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/listoe/LoeFrame.h"

@@ -1,4 +1,4 @@
-#include "manager/market/MarketWindows.h"
+#include "manager/rudorar/MarketWindows.h"
 
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"

@@ -1,4 +1,4 @@
-#include "manager/maint/MaintWindows.h"
+#include "manager/rudorar/MaintWindows.h"
 
 #include "manager/core/session/WindowRegistry.h"
 #include "manager/maint/ActLogFrame.h"

@@ -162,3 +162,15 @@ function(orv_share_test_pch)
     set_target_properties(${program} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM orvtestchecks)
   endforeach()
 endfunction()
+
+# orv_station_library(<name> <libraries...>): the folder library <name> of the station, made with
+# add_library(<name> STATIC ...) in its folder, links the station's folder libraries its code
+# includes (<libraries>, which docs/architecture.md's folder order places below it) and the
+# libraries below the station. Its units share the station's precompiled header.
+function(orv_station_library name)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN} orvgui orvsocket orvmsg orvutility orvplatform)
+  if(TARGET manager_precompiled)
+    set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM manager_precompiled)
+  endif()
+endfunction()

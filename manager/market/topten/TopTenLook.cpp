@@ -11,10 +11,6 @@
 namespace {
 
 constexpr int kTopTenMaxDecimals = 6;
-constexpr int kTopTenDefaultWidth = 60;
-// Prices at five decimals and volumes in the millions fit without an ellipsis.
-constexpr int kTopTenPriceWidth = 76;
-constexpr int kTopTenVolumeWidth = 72;
 constexpr int kTopTenColBid = 4;
 constexpr int kTopTenColAsk = 5;
 

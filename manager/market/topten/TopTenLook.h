@@ -14,6 +14,12 @@
 class CSettingsSection;
 class CSwRow;
 
+// The widths the columns start with: shown ones at the default, prices at five decimals and
+// volumes in the millions wide enough to fit without an ellipsis.
+inline constexpr int kTopTenDefaultWidth = 60;
+inline constexpr int kTopTenPriceWidth = 76;
+inline constexpr int kTopTenVolumeWidth = 72;
+
 struct STopTenSettings {
   static constexpr int kColumns = 31;
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "guilib/ColumnTable.h"
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
@@ -31,9 +32,6 @@
 
 namespace {
 
-constexpr UINT kTopTenColumnTitles[CTopTenView::kColumns] = {
-    2619, 8401, 2835, 2841, 7333, 7334, 2609, 2840, 8404, 8405, 6700, 2843, 2623, 2741, 2844, 2845,
-    6699, 2846, 2847, 0,    2849, 2850, 2851, 2852, 2853, 2854, 3918, 6453, 6454, 6054, 6057};
 constexpr int kTopTenFillerWidth = 70;
 // A column the settings dialog shows again.
 constexpr int kTopTenShownWidth = 70;
@@ -42,10 +40,97 @@ constexpr int kTopTenNarrowest = 13;
 constexpr int kTopTenHighLowMarks = 5;
 constexpr SClickMenuPopup kTopTenMenuPopups[] = {{0, kTextCommandsMenu}, {1, kTextViewMenu}};
 
-UINT TopTenAlign(int column) {
-  if (column == 0 || column == 12 || column == 14 || column == 15 || column == 26) return DT_LEFT;
-  return column == 6 ? DT_CENTER : DT_RIGHT;
+// What a cell reads besides its row: the station (none while it is down) and the decimals.
+struct STopTenCells {
+  const CGlobal* global = nullptr;
+  int decimals = 0;
+};
+
+using TopTenColumn = SColumn<CSwRow, STopTenCells>;
+
+// Only the symbol shows on a row without its quote or while the station is down.
+bool TopTenQuoted(const CSwRow& row, const STopTenCells& ctx) {
+  return row.quoteInfo && ctx.global;
 }
+
+bool TopTenQuotes2(const CSwRow& row) { return (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0; }
+
+CString TopTenSymbol(const CSwRow& row, const STopTenCells&) { return row.symbol; }
+
+// A text the row keeps as its quote changes.
+template <int Text>
+CString TopTenKept(const CSwRow& row, const STopTenCells& ctx) {
+  return TopTenQuoted(row, ctx) ? row.texts[Text] : CString();
+}
+
+// A price of the quote, shown where the row may show quotes.
+template <auto Field>
+CString TopTenQuotePrice(const CSwRow& row, const STopTenCells& ctx) {
+  if (!TopTenQuoted(row, ctx) || !TopTenQuotes2(row)) return {};
+  return ctx.global->FormatPriceEx((*row.quoteInfo).*Field, ctx.decimals);
+}
+
+template <auto Field>
+CString TopTenQuoteSize(const CSwRow& row, const STopTenCells& ctx) {
+  if (!TopTenQuoted(row, ctx) || !TopTenQuotes2(row)) return {};
+  return TopTenSizeText((*row.quoteInfo).*Field, ctx.global->Settings.General.SizeHundreds);
+}
+
+CString TopTenBidAskSizes(const CSwRow& row, const STopTenCells& ctx) {
+  if (!TopTenQuoted(row, ctx) || !TopTenQuotes2(row)) return {};
+  return TopTenQuoteSize<&CQuoteInfo::BidSize>(row, ctx) + "x" +
+         TopTenQuoteSize<&CQuoteInfo::AskSize>(row, ctx);
+}
+
+constexpr ColumnAlign kTopTenLeft = ColumnAlign::kLeft;
+constexpr ColumnAlign kTopTenCentre = ColumnAlign::kCenter;
+constexpr ColumnAlign kTopTenRight = ColumnAlign::kRight;
+
+// Ids are stored in the settings. The status (12) and the two history columns (14, 15) are
+// drawn; 13, 18, 26, 27 and 28 are values this list does not carry. Starting widths of -1 are
+// the columns that start hidden.
+const TopTenColumn kTopTenColumns[] = {
+    {0, 2619U, kTopTenLeft, kTopTenDefaultWidth, {&TopTenSymbol}},
+    {1, 8401U, kTopTenRight, kTopTenPriceWidth, {&TopTenKept<CSwRow::kTxtLast>}},
+    {2, 2835U, kTopTenRight, kTopTenPriceWidth, {&TopTenKept<CSwRow::kTxtNetChange>}},
+    {3, 2841U, kTopTenRight, kTopTenDefaultWidth, {&TopTenKept<CSwRow::kTxtNetChangePct>}},
+    {4, 7333U, kTopTenRight, kTopTenPriceWidth, {&TopTenQuotePrice<&CQuoteInfo::BidPrice>}},
+    {5, 7334U, kTopTenRight, kTopTenPriceWidth, {&TopTenQuotePrice<&CQuoteInfo::AskPrice>}},
+    {6, 2609U, kTopTenCentre, kTopTenDefaultWidth, {&TopTenBidAskSizes}},
+    {7, 2840U, kTopTenRight, kTopTenVolumeWidth, {&TopTenKept<CSwRow::kTxtVolume>}},
+    {8, 8404U, kTopTenRight, kTopTenPriceWidth, {&TopTenKept<CSwRow::kTxtHigh>}},
+    {9, 8405U, kTopTenRight, kTopTenPriceWidth, {&TopTenKept<CSwRow::kTxtLow>}},
+    {10, 6700U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtOpen>}},
+    {11, 2843U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtLastSize>}},
+    {12, 2623U, kTopTenLeft, -1, {}},
+    {13, 2741U, kTopTenRight, -1, {}},
+    {14, 2844U, kTopTenLeft, kTopTenDefaultWidth, {}},
+    {15, 2845U, kTopTenLeft, -1, {}},
+    {16, 6699U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtClose>}},
+    {17, 2846U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtLastSale>}},
+    {18, 2847U, kTopTenRight, -1, {}},
+    {19, "Spread", kTopTenRight, -1, {&TopTenQuotePrice<&CQuoteInfo::Spread>}},
+    {20, 2849U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtChange1>}},
+    {21, 2850U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtChangePct1>}},
+    {22, 2851U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtIndBid>}},
+    {23, 2852U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtIndAsk>}},
+    {24, 2853U, kTopTenRight, -1, {&TopTenQuoteSize<&CQuoteInfo::BidSize>}},
+    {25, 2854U, kTopTenRight, -1, {&TopTenQuoteSize<&CQuoteInfo::AskSize>}},
+    {26, 3918U, kTopTenLeft, -1, {}},
+    {27, 6453U, kTopTenRight, -1, {}},
+    {28, 6454U, kTopTenRight, -1, {}},
+    {29, 6054U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtBandHigh>}},
+    {30, 6057U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtBandLow>}},
+};
+static_assert(std::size(kTopTenColumns) == CTopTenView::kColumns);
+
+const CColumnTable<CSwRow, STopTenCells>& TopTenColumns() {
+  static const CColumnTable<CSwRow, STopTenCells> table{
+      kTopTenColumns, {[](const CSwRow&) { return true; }, nullptr}};
+  return table;
+}
+
+UINT TopTenAlign(int column) { return DrawTextFormat(TopTenColumns().Align(column)); }
 
 char TopTenSignTick(double value) {
   if (value > 0) return 'U';
@@ -160,7 +245,7 @@ void CTopTenView::OnSettings() {
   std::array<CString, kColumns> titles;
   for (int id = 0; id < kColumns; ++id) {
     const std::size_t at = static_cast<std::size_t>(id);
-    titles[at] = kTopTenColumnTitles[id] ? LoadResText(kTopTenColumnTitles[id]) : CString("Spread");
+    titles[at] = TopTenColumns().Title(id);
     values.shown[at] = m_settings.widths[at] > 0 ? 1 : 0;
   }
   LOGFONT defaultFont{};
@@ -202,10 +287,11 @@ void CTopTenView::BuildColumns() {
   while (list.DeleteColumn(0)) {
   }
   for (int id = 0; id < kColumns; ++id) {
-    const UINT title = kTopTenColumnTitles[id];
     const int width = m_settings.widths[static_cast<std::size_t>(id)];
-    list.InsertColumn(id, title ? LoadResText(title) : CString("Spread"),
-                      TopTenAlign(id) == DT_LEFT ? LVCFMT_LEFT : LVCFMT_RIGHT, std::max(width, 0));
+    // The heading of the centred column stays right-aligned.
+    const bool left = TopTenColumns().Align(id) == ColumnAlign::kLeft;
+    list.InsertColumn(id, TopTenColumns().Title(id), left ? LVCFMT_LEFT : LVCFMT_RIGHT,
+                      std::max(width, 0));
   }
   list.SetColumnOrderArray(kColumns, m_settings.order.data());
   list.InsertColumn(kColumns, "", LVCFMT_LEFT, kTopTenFillerWidth);
@@ -453,67 +539,8 @@ void CTopTenView::ForgetAccounts() {
 
 CString CTopTenView::CellText(int position, int column) const {
   if (position < 0 || position >= CTopTenRows::kRows) return {};
-  const CSwRow& row = m_rows.At(position);
-  if (column == 0) return row.symbol;
-  const CQuoteInfo* r = row.quoteInfo.get();
-  if (!r || !HasGlobal()) return {};
-  const CGlobal& global = TheGlobal();
-  const bool quotes = row.Is(CSwRow::kQuotesPermitted);
-  const bool quotes2 = (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0;
-  const bool hundreds = global.Settings.General.SizeHundreds;
-  const auto price = [&](double value) { return global.FormatPriceEx(value, m_decimals); };
-  switch (column) {
-    case 1:
-      return row.texts[CSwRow::kTxtLast];
-    case 2:
-      return row.texts[CSwRow::kTxtNetChange];
-    case 3:
-      return row.texts[CSwRow::kTxtNetChangePct];
-    case 4:
-      return quotes2 ? price(r->BidPrice) : CString();
-    case 5:
-      return quotes2 ? price(r->AskPrice) : CString();
-    case 6:
-      return quotes2
-                 ? TopTenSizeText(r->BidSize, hundreds) + "x" + TopTenSizeText(r->AskSize, hundreds)
-                 : CString();
-    case 7:
-      return row.texts[CSwRow::kTxtVolume];
-    case 8:
-      return row.texts[CSwRow::kTxtHigh];
-    case 9:
-      return row.texts[CSwRow::kTxtLow];
-    case 10:
-      return row.texts[CSwRow::kTxtOpen];
-    case 11:
-      return row.texts[CSwRow::kTxtLastSize];
-    case 16:
-      return row.texts[CSwRow::kTxtClose];
-    case 17:
-      return row.texts[CSwRow::kTxtLastSale];
-    case 19:
-      return quotes2 ? price(r->Spread) : CString();
-    case 20:
-      return row.texts[CSwRow::kTxtChange1];
-    case 21:
-      return row.texts[CSwRow::kTxtChangePct1];
-    case 22:
-      return row.texts[CSwRow::kTxtIndBid];
-    case 23:
-      return row.texts[CSwRow::kTxtIndAsk];
-    case 24:
-      return quotes2 ? TopTenSizeText(r->BidSize, hundreds) : CString();
-    case 25:
-      return quotes2 ? TopTenSizeText(r->AskSize, hundreds) : CString();
-    case 29:
-      return row.texts[CSwRow::kTxtBandHigh];
-    case 30:
-      return row.texts[CSwRow::kTxtBandLow];
-    default:
-      // Drawn columns, and values this list does not carry.
-      (void)quotes;
-      return {};
-  }
+  const STopTenCells cells{HasGlobal() ? &TheGlobal() : nullptr, m_decimals};
+  return TopTenColumns().Text(m_rows.At(position), column, cells);
 }
 
 void CTopTenView::DrawPicture(CDC& dc, const CSwRow& row, int column, const CRect& box) const {

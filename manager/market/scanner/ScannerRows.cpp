@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "guilib/GridColumnTable.h"
 #include "guilib/NumberText.h"
 #include "manager/core/services/Formatting.h"
 #include "msglib/marketdata/ScannerMsg.h"
@@ -152,17 +153,36 @@ void CScannerRow::Reset() {
   triggerText.Empty();
 }
 
-const CString& CScannerRow::Text(int columnType) const {
-  switch (columnType) {
-    case kScannerTimeColumn:
-      return timeText;
-    case kScannerSymbolColumn:
-      return event.Symbol;
-    case kScannerValueColumn:
-      return valueText;
-    default:
-      return triggerText;
-  }
+namespace {
+
+// Scanner cells read nothing besides their row.
+struct SScannerCells {};
+
+template <auto Field>
+CString ScannerRowText(const CScannerRow& row, const SScannerCells&) {
+  return row.*Field;
+}
+
+CString ScannerSymbol(const CScannerRow& row, const SScannerCells&) { return row.event.Symbol; }
+
+const SGridColumn<CScannerRow, SScannerCells> kScannerColumnTexts[] = {
+    {kScannerTimeColumn, &ScannerRowText<&CScannerRow::timeText>},
+    {kScannerSymbolColumn, &ScannerSymbol},
+    {kScannerValueColumn, &ScannerRowText<&CScannerRow::valueText>},
+    {kScannerTriggerColumn, &ScannerRowText<&CScannerRow::triggerText>},
+};
+
+const CGridColumnTable<CScannerRow, SScannerCells>& ScannerColumnTexts() {
+  static const CGridColumnTable<CScannerRow, SScannerCells> table{kScannerColumnTexts};
+  return table;
+}
+
+}  // namespace
+
+CString CScannerRow::Text(int columnType) const {
+  const auto& table = ScannerColumnTexts();
+  // A type of no column shows the trigger, as the last column does.
+  return table.Text(*this, table.Has(columnType) ? columnType : kScannerTriggerColumn, {});
 }
 
 CScannerRows::CScannerRows()

@@ -48,7 +48,7 @@ class CScannerRow {
 
   void Reset();
   // The row's text of a column type.
-  const CString& Text(int columnType) const;
+  CString Text(int columnType) const;
 
   CScannerItem event;
   int trigger = kScannerNoTrigger;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "guilib/GridColumnTable.h"
 #include "guilib/NumberText.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/OptionPricing.h"
@@ -593,111 +594,164 @@ CString ExpiryKindSuffix(int kind) {
   return kSuffixes[kind];
 }
 
+namespace {
+
+// What an option cell reads besides its row, whose quote it is asked for only when it has one.
+struct SChainCells {
+  const COcRow& underlying;
+  const SChainTextFormat& format;
+};
+
+using ChainTextColumn = SGridColumn<COcRow, SChainCells>;
+
+// The market permissions a cell needs: the first for trades and the model's values, the second
+// for the bid and ask.
+bool ChainTrades(const COcRow& row) { return row.Is(CSwRow::kQuotesPermitted); }
+bool ChainBook(const COcRow& row) { return (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0; }
+
+template <auto Field, bool (*Permitted)(const COcRow&)>
+CString ChainPriceCell(const COcRow& row, const SChainCells& cells) {
+  if (!Permitted(row)) return {};
+  const CQuoteInfo& q = *row.quoteInfo;
+  return ChainPrice(q.*Field, q, cells.format);
+}
+
+template <auto Field, bool (*Permitted)(const COcRow&)>
+CString ChainSizeCell(const COcRow& row, const SChainCells& cells) {
+  if (!Permitted(row)) return {};
+  return ConvertSize(std::max(0, (*row.quoteInfo).*Field), cells.format.sizeHundreds, false);
+}
+
+template <auto Field>
+CString ChainMarketCell(const COcRow& row, const SChainCells&) {
+  const char market = (*row.quoteInfo).*Field;
+  return ChainBook(row) && market > ' ' ? CString(market) : CString();
+}
+
+CString ChainSymbolCell(const COcRow& row, const SChainCells& cells) {
+  return cells.format.symRoot ? row.symbolRoot : row.symbol;
+}
+
+CString ChainLastCell(const COcRow& row, const SChainCells& cells) {
+  if (!ChainTrades(row)) return {};
+  const CQuoteInfo& q = *row.quoteInfo;
+  CString text = ChainPrice(q.LastPrice, q, cells.format);
+  if (cells.format.showLastTick && q.LastTick == 'U') text = "+ " + text;
+  if (cells.format.showLastTick && q.LastTick == 'D') text = "- " + text;
+  return text;
+}
+
+CString ChainVolumeCell(const COcRow& row, const SChainCells& cells) {
+  return ChainTrades(row) ? ChainQuantity(row.quoteInfo->Volume, cells.format) : CString();
+}
+
+CString ChainOpenInterestCell(const COcRow& row, const SChainCells& cells) {
+  return ChainTrades(row) ? ChainQuantity(OptionOpenInterest(*row.quoteInfo), cells.format)
+                          : CString();
+}
+
+CString ChainPositionCell(const COcRow& row, const SChainCells&) {
+  int position = 0;
+  return ChainRowPosition(row, position) ? FormatQty(position, true, true) : CString();
+}
+
+template <int Id>
+CString ChainPositionGreekCell(const COcRow& row, const SChainCells&) {
+  double value = 0;
+  return ChainPositionGreek(row, Id, value) ? FormatCurrency(value, false, true) : CString();
+}
+
+// A value of the pricing model, shown once the model has run for the row.
+template <int Id>
+CString ChainModelCell(const COcRow& row, const SChainCells&) {
+  if (!ChainTrades(row) || !row.valuesShown) return {};
+  const SOptionGreeks& g = row.greeks;
+  const double values[] = {g.Delta, g.Gamma, g.Theta, g.Vega, g.Rho, row.theoValue};
+  return ChainFixed(values[Id - chain_col::kDelta], 3);
+}
+
+CString ChainImpliedVolCell(const COcRow& row, const SChainCells&) {
+  // A failed search (-1000) or none (0) is no volatility: the cell stays blank.
+  return ChainTrades(row) && row.HasImpliedVol() ? ChainFixed(row.impliedVol * 100, 2) : CString();
+}
+
+CString ChainVolUsedCell(const COcRow& row, const SChainCells&) {
+  return ChainTrades(row) && row.valuesShown && row.volUsed > 0 ? ChainFixed(row.volUsed * 100, 2)
+                                                                : CString();
+}
+
+CString ChainNetChangeCell(const COcRow& row, const SChainCells& cells) {
+  if (!ChainTrades(row)) return {};
+  return QuoteToString(row.quoteInfo->NetChange, false, cells.format.precision, 0, false,
+                       cells.format.minPrecision);
+}
+
+CString ChainUnderlyingVolCell(const COcRow& row, const SChainCells& cells) {
+  if (!ChainTrades(row)) return {};
+  const double vol = cells.underlying.quoteInfo ? cells.underlying.quoteInfo->Volatility() : 0;
+  return ChainFixed(vol > 0 ? vol * 100 : 35, 2);
+}
+
+CString ChainContractSizeCell(const COcRow& row, const SChainCells&) {
+  CString text;
+  text.Format("%d", row.quoteInfo->ContractSize());
+  return text;
+}
+
+CString ChainMultiplierCell(const COcRow& row, const SChainCells& cells) {
+  const double multiplier = row.quoteInfo->Multiplier();
+  return cells.format.formatting
+             ? cells.format.formatting->FormatNumberGrouped(multiplier, 0, 4, false)
+             : ChainFixed(multiplier, 0);
+}
+
+const ChainTextColumn kChainTextColumns[] = {
+    {chain_col::kSymbol, &ChainSymbolCell},
+    {chain_col::kLast, &ChainLastCell},
+    {chain_col::kLastSize, &ChainSizeCell<&CQuoteInfo::LastSize, &ChainTrades>},
+    {chain_col::kBidSize, &ChainSizeCell<&CQuoteInfo::BidSize, &ChainBook>},
+    {chain_col::kBid, &ChainPriceCell<&CQuoteInfo::BidPrice, &ChainBook>},
+    {chain_col::kAsk, &ChainPriceCell<&CQuoteInfo::AskPrice, &ChainBook>},
+    {chain_col::kAskSize, &ChainSizeCell<&CQuoteInfo::AskSize, &ChainBook>},
+    {chain_col::kVolume, &ChainVolumeCell},
+    {chain_col::kOpenInterest, &ChainOpenInterestCell},
+    {chain_col::kLastMarket, &ChainMarketCell<&CQuoteInfo::LastMarket>},
+    {chain_col::kBidMarket, &ChainMarketCell<&CQuoteInfo::BidMarket>},
+    {chain_col::kPosition, &ChainPositionCell},
+    {chain_col::kDelta, &ChainModelCell<chain_col::kDelta>},
+    {chain_col::kGamma, &ChainModelCell<chain_col::kGamma>},
+    {chain_col::kTheta, &ChainModelCell<chain_col::kTheta>},
+    {chain_col::kVega, &ChainModelCell<chain_col::kVega>},
+    {chain_col::kRho, &ChainModelCell<chain_col::kRho>},
+    {chain_col::kTheo, &ChainModelCell<chain_col::kTheo>},
+    {chain_col::kImpliedVol, &ChainImpliedVolCell},
+    {chain_col::kVolUsed, &ChainVolUsedCell},
+    {chain_col::kPosDelta, &ChainPositionGreekCell<chain_col::kPosDelta>},
+    {chain_col::kClose, &ChainPriceCell<&CQuoteInfo::ClosePrice, &ChainTrades>},
+    {chain_col::kNetChange, &ChainNetChangeCell},
+    {chain_col::kHigh, &ChainPriceCell<&CQuoteInfo::HighPrice, &ChainTrades>},
+    {chain_col::kLow, &ChainPriceCell<&CQuoteInfo::LowPrice, &ChainTrades>},
+    {chain_col::kUnderlyingVol, &ChainUnderlyingVolCell},
+    {chain_col::kPosGamma, &ChainPositionGreekCell<chain_col::kPosGamma>},
+    {chain_col::kContractSize, &ChainContractSizeCell},
+    {chain_col::kMultiplier, &ChainMultiplierCell},
+    {chain_col::kPosTheta, &ChainPositionGreekCell<chain_col::kPosTheta>},
+};
+static_assert(std::size(kChainTextColumns) == chain_col::kSideCount);
+
+const CGridColumnTable<COcRow, SChainCells>& ChainTextColumns() {
+  static const CGridColumnTable<COcRow, SChainCells> table{kChainTextColumns};
+  return table;
+}
+
+}  // namespace
+
 CString ChainCellText(const COcRow& row, const COcRow& underlying, int column,
                       const SChainTextFormat& format) {
-  using namespace chain_col;
-  const CQuoteInfo* q = row.quoteInfo.get();
-  const int id = column >= kPutBase ? column - kPutBase : column;
-  if (!q) return CString();
-  const bool p1 = row.Is(CSwRow::kQuotesPermitted);
-  const bool p2 = (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0;
-  CString text;
-  switch (id) {
-    case kSymbol:
-      text = format.symRoot ? row.symbolRoot : row.symbol;
-      break;
-    case kLast:
-      if (!p1) break;
-      text = ChainPrice(q->LastPrice, *q, format);
-      if (format.showLastTick && q->LastTick == 'U') text = "+ " + text;
-      if (format.showLastTick && q->LastTick == 'D') text = "- " + text;
-      break;
-    case kLastSize:
-      if (p1) text = ConvertSize(std::max(0, q->LastSize), format.sizeHundreds, false);
-      break;
-    case kBidSize:
-      if (p2) text = ConvertSize(std::max(0, q->BidSize), format.sizeHundreds, false);
-      break;
-    case kAskSize:
-      if (p2) text = ConvertSize(std::max(0, q->AskSize), format.sizeHundreds, false);
-      break;
-    case kBid:
-      if (p2) text = ChainPrice(q->BidPrice, *q, format);
-      break;
-    case kAsk:
-      if (p2) text = ChainPrice(q->AskPrice, *q, format);
-      break;
-    case kVolume:
-      if (p1) text = ChainQuantity(q->Volume, format);
-      break;
-    case kOpenInterest:
-      if (p1) text = ChainQuantity(OptionOpenInterest(*q), format);
-      break;
-    case kLastMarket:
-      if (p2 && q->LastMarket > ' ') text = CString(q->LastMarket);
-      break;
-    case kBidMarket:
-      if (p2 && q->BidMarket > ' ') text = CString(q->BidMarket);
-      break;
-    case kPosition:
-      if (int position = 0; ChainRowPosition(row, position)) text = FormatQty(position, true, true);
-      break;
-    case kPosDelta:
-    case kPosGamma:
-    case kPosTheta:
-      if (double value = 0; ChainPositionGreek(row, id, value))
-        text = FormatCurrency(value, false, true);
-      break;
-    case kDelta:
-    case kGamma:
-    case kTheta:
-    case kVega:
-    case kRho:
-    case kTheo: {
-      if (!p1 || !row.valuesShown) break;
-      const SOptionGreeks& g = row.greeks;
-      const double values[] = {g.Delta, g.Gamma, g.Theta, g.Vega, g.Rho, row.theoValue};
-      text = ChainFixed(values[id - kDelta], 3);
-      break;
-    }
-    case kImpliedVol:
-      // A failed search (-1000) or none (0) is no volatility: the cell stays blank.
-      if (p1 && row.HasImpliedVol()) text = ChainFixed(row.impliedVol * 100, 2);
-      break;
-    case kVolUsed:
-      if (p1 && row.valuesShown && row.volUsed > 0) text = ChainFixed(row.volUsed * 100, 2);
-      break;
-    case kClose:
-      if (p1) text = ChainPrice(q->ClosePrice, *q, format);
-      break;
-    case kNetChange:
-      if (p1)
-        text = QuoteToString(q->NetChange, false, format.precision, 0, false, format.minPrecision);
-      break;
-    case kHigh:
-      if (p1) text = ChainPrice(q->HighPrice, *q, format);
-      break;
-    case kLow:
-      if (p1) text = ChainPrice(q->LowPrice, *q, format);
-      break;
-    case kUnderlyingVol: {
-      if (!p1) break;
-      const double vol = underlying.quoteInfo ? underlying.quoteInfo->Volatility() : 0;
-      text = ChainFixed(vol > 0 ? vol * 100 : 35, 2);
-      break;
-    }
-    case kContractSize:
-      text.Format("%d", q->ContractSize());
-      break;
-    case kMultiplier:
-      text = format.formatting
-                 ? format.formatting->FormatNumberGrouped(q->Multiplier(), 0, 4, false)
-                 : ChainFixed(q->Multiplier(), 0);
-      break;
-    default:
-      break;
-  }
+  if (!row.quoteInfo) return CString();
+  const int id = column >= chain_col::kPutBase ? column - chain_col::kPutBase : column;
   // A symbol or a figure longer than a cell takes is cut, never written past its room.
-  text = text.LeftWhole(kChainCellChars);
-  return text;
+  return ChainTextColumns()
+      .Text(row, id, SChainCells{underlying, format})
+      .LeftWhole(kChainCellChars);
 }

@@ -9,6 +9,7 @@
 #include "manager/trading/leveltwo/L2SettingsPages.h"
 #include "manager/trading/leveltwo/SpecificEcnsDlg.h"
 #include "manager/trading/optoe/OoeTheme.h"
+#include "manager/trading/optoe/OptionsOeView.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
@@ -23,25 +24,10 @@ constexpr int kOoePgFixedTheme = 3;
 constexpr UINT kOoePgThemeTexts[] = {3488, 3489, 3490, 3491, 3492, 2685,
                                      3493, 3494, 3495, 2689, 2692};
 
-struct SOoePgColumn {
-  int kind;
-  UINT text;
-};
-// The kinds a list offers, with their titles; the ladders' button column is never listed.
-constexpr SOoePgColumn kOoePgLadderColumns[] = {{optoe::kColMaker, 3505},  {optoe::kColPrice, 2781},
-                                              {optoe::kColQty, 2609},    {optoe::kColTime, 2679},
-                                              {optoe::kColVolume, 2840}, {optoe::kColBrokerName, 5721}};
-constexpr SOoePgColumn kOoePgExchColumns[] = {
-    {optoe::kExchMaker, 8301},  {optoe::kExchBidPrice, 7333}, {optoe::kExchAskPrice, 7334},
-    {optoe::kExchBidQty, 8302}, {optoe::kExchAskQty, 8303},   {optoe::kExchBrokerName, 5721}};
-
+// The title of a kind a list offers; the ladders' button column is never listed.
 CString OoeColumnTitle(int which, int kind) {
-  const auto& table = which == 2 ? std::span<const SOoePgColumn>(kOoePgExchColumns)
-                                 : std::span<const SOoePgColumn>(kOoePgLadderColumns);
-  for (const SOoePgColumn& c : table) {
-    if (c.kind == kind) return LoadResText(c.text);
-  }
-  return {};
+  if (which != 2 && kind == optoe::kColButton) return {};
+  return (which == 2 ? optoe::ExchBookColumns() : optoe::LadderBookColumns()).Title(kind);
 }
 
 CComboBox* OoePageCombo(const CWnd& page, int id) {

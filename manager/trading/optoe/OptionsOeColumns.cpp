@@ -5,35 +5,125 @@
 #include <span>
 
 #include "guilib/GridCtrl.h"
+#include "guilib/TextIds.h"
 #include "guilib/settings/ColumnLayout.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/optoe/OptionsOeView.h"
+#include "msglib/orders/OrderUpdateItem.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 
 namespace {
 
-struct SOoeColumnKind {
-  UINT heading;
-  UINT format;
-};
-// By optoe::LadderColumn.
-constexpr SOoeColumnKind kOoeLadderKinds[optoe::kLadderKinds] = {
-    {3505, DT_LEFT}, {2781, DT_RIGHT}, {2609, DT_RIGHT}, {2679, DT_RIGHT},
-    {2721, DT_LEFT}, {2840, DT_RIGHT}, {5721, DT_LEFT}};
-// By optoe::ExchColumn.
-constexpr SOoeColumnKind kOoeExchKinds[optoe::kExchKinds] = {
-    {8301, DT_LEFT}, {7333, DT_RIGHT}, {7334, DT_RIGHT}, {8302, DT_RIGHT},
-    {8303, DT_RIGHT}, {5721, DT_LEFT}};
-
 constexpr double kOoeHeaderScale = 1.44;
 constexpr int kOoeMinRowHeight = 18;
+
+using OoeBookColumn = SColumn<optoe::SBookRow, optoe::SBookCells>;
+
+constexpr ColumnAlign kOoeLeft = ColumnAlign::kLeft;
+constexpr ColumnAlign kOoeRight = ColumnAlign::kRight;
+// The width a column the default lists show starts with; the others start hidden.
+constexpr int kOoeShownWidth = 50;
+
+// The maker: the destination of the trader's own order, else the exchange's letter with
+// "ExchCode", else the maker's name.
+CString OoeMakerText(const optoe::SBookRow& row, const optoe::SBookCells& cells) {
+  if (cells.order) return " " + cells.order->Dest;
+  const bool exchCode = cells.global && cells.global->Settings.Ooe.ExchCode;
+  return exchCode && row.exch ? CString(row.exch) : row.name;
+}
+
+template <int optoe::SBookRow::*Field>
+CString OoePriceText(const optoe::SBookRow& row, const optoe::SBookCells& cells) {
+  return optoe::BookPriceText(row.*Field, cells.decimals, cells.global);
+}
+
+template <int optoe::SBookRow::*Field>
+CString OoeCountText(const optoe::SBookRow& row, const optoe::SBookCells&) {
+  CString text;
+  text.Format("%d", row.*Field);
+  return text;
+}
+
+CString OoeLadderPriceText(const optoe::SBookRow& row, const optoe::SBookCells& cells) {
+  return row.isMarket ? LoadResText(kTextMarketWord)
+                      : optoe::BookPriceText(row.price, cells.decimals, cells.global);
+}
+
+CString OoeTimeText(const optoe::SBookRow& row, const optoe::SBookCells& cells) {
+  return optoe::BookTimeText(row.time, cells.showSeconds);
+}
+
+CString OoeVolumeText(const optoe::SBookRow& row, const optoe::SBookCells& cells) {
+  return row.volume > 0 && cells.global ? cells.global->FormatQuantity(row.volume) : CString();
+}
+
+CString OoeBrokerText(const optoe::SBookRow& row, const optoe::SBookCells&) {
+  return row.brokerName;
+}
+
+// The button column shows nothing.
+const OoeBookColumn kOoeLadderColumns[] = {
+    {optoe::kColMaker, 3505U, kOoeLeft, kOoeShownWidth, {&OoeMakerText}},
+    {optoe::kColPrice, 2781U, kOoeRight, kOoeShownWidth, {&OoeLadderPriceText}},
+    {optoe::kColQty, 2609U, kOoeRight, kOoeShownWidth, {&OoeCountText<&optoe::SBookRow::size>}},
+    {optoe::kColTime, 2679U, kOoeRight, 0, {&OoeTimeText}},
+    {optoe::kColButton, 2721U, kOoeLeft, 0, {}},
+    {optoe::kColVolume, 2840U, kOoeRight, 0, {&OoeVolumeText}},
+    {optoe::kColBrokerName, 5721U, kOoeLeft, 0, {&OoeBrokerText}},
+};
+static_assert(std::size(kOoeLadderColumns) == optoe::kLadderKinds);
+
+const OoeBookColumn kOoeExchColumns[] = {
+    {optoe::kExchMaker, 8301U, kOoeLeft, kOoeShownWidth, {&OoeMakerText}},
+    {optoe::kExchBidPrice,
+     7333U,
+     kOoeRight,
+     kOoeShownWidth,
+     {&OoePriceText<&optoe::SBookRow::price>}},
+    {optoe::kExchAskPrice,
+     7334U,
+     kOoeRight,
+     kOoeShownWidth,
+     {&OoePriceText<&optoe::SBookRow::askPrice>}},
+    {optoe::kExchBidQty, 8302U, kOoeRight, kOoeShownWidth, {&OoeCountText<&optoe::SBookRow::size>}},
+    {optoe::kExchAskQty,
+     8303U,
+     kOoeRight,
+     kOoeShownWidth,
+     {&OoeCountText<&optoe::SBookRow::askSize>}},
+    {optoe::kExchBrokerName, 5721U, kOoeLeft, 0, {&OoeBrokerText}},
+};
+static_assert(std::size(kOoeExchColumns) == optoe::kExchKinds);
+
+constexpr SRowRules<optoe::SBookRow> kOoeBookRows{[](const optoe::SBookRow&) { return true; },
+                                                  nullptr};
 
 }  // namespace
 
 namespace optoe {
+
+const BookColumns& LadderBookColumns() {
+  static const BookColumns table{kOoeLadderColumns, kOoeBookRows};
+  return table;
+}
+
+const BookColumns& ExchBookColumns() {
+  static const BookColumns table{kOoeExchColumns, kOoeBookRows};
+  return table;
+}
+
+CString BookPriceText(int units, int decimals, const CGlobal* global) {
+  const double price = static_cast<double>(units) / kPriceUnits;
+  if (!global) {
+    CString text;
+    text.Format("%.*f", decimals, price);
+    return text;
+  }
+  return global->FormatPriceEx(price, decimals);
+}
 
 std::vector<int> ExchColumnWidths(const std::vector<int>& kinds, const std::vector<int>& stored,
                                   int clientWidth) {
@@ -74,8 +164,9 @@ std::vector<int> LadderColumnWidths(const std::vector<int>& kinds, const std::ve
 }  // namespace optoe
 
 CGridCtrl* COptionsOeView::GridOf(int which) const {
-  return which == kBidRows ? m_bidGrid.get() : which == kAskRows ? m_askGrid.get()
-                                                                 : m_exchGrid.get();
+  return which == kBidRows   ? m_bidGrid.get()
+         : which == kAskRows ? m_askGrid.get()
+                             : m_exchGrid.get();
 }
 
 int COptionsOeView::ColumnIndex(int which, int kind) const {
@@ -107,13 +198,11 @@ void COptionsOeView::SetupColumns(int which) {
   grid->SetRowCount(1);
   grid->SetColumnCount(0);
   grid->SetFixedRowCount(1);
-  const std::span<const SOoeColumnKind> table = exch
-                                                    ? std::span<const SOoeColumnKind>(kOoeExchKinds)
-                                                    : std::span<const SOoeColumnKind>(kOoeLadderKinds);
+  const optoe::BookColumns& table = exch ? optoe::ExchBookColumns() : optoe::LadderBookColumns();
   auto add = [&](int kind, int width) {
-    const SOoeColumnKind& column = table[static_cast<std::size_t>(kind)];
-    const int at = grid->InsertColumn(LoadResText(column.heading).GetString(),
-                                      column.format | DT_VCENTER | DT_SINGLELINE);
+    const int at =
+        grid->InsertColumn(table.Title(kind).GetString(),
+                           DrawTextFormat(table.Align(kind)) | DT_VCENTER | DT_SINGLELINE);
     if (at < 0) return;
     kinds.push_back(kind);
     stored.push_back(width);
@@ -122,7 +211,7 @@ void COptionsOeView::SetupColumns(int which) {
   // The ladders' button column comes first and stays out of sight, however the list names it.
   if (!exch) add(optoe::kColButton, 0);
   for (const COrvColumn& column : columns) {
-    if (column.ColumnId < 0 || column.ColumnId >= static_cast<int>(table.size())) continue;
+    if (!table.Has(column.ColumnId)) continue;
     if (!exch && column.ColumnId == optoe::kColButton) continue;
     add(column.ColumnId, column.Width);
   }
@@ -134,8 +223,8 @@ void COptionsOeView::SetupColumns(int which) {
     // A text too long for its cell ends in an ellipsis rather than running past it.
     for (std::size_t c = 0; c < kinds.size(); ++c) {
       grid->SetItemFormat(row, static_cast<int>(c),
-                          table[static_cast<std::size_t>(kinds[c])].format | DT_SINGLELINE |
-                              DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+                          DrawTextFormat(table.Align(kinds[c])) | DT_SINGLELINE | DT_VCENTER |
+                              DT_NOPREFIX | DT_END_ELLIPSIS);
     }
   }
   ApplyRowHeights(*grid);
@@ -210,8 +299,8 @@ void COptionsOeView::AutoSizeColumns(bool force) {
   };
   CRect client;
   m_exchGrid->GetClientRect(&client);
-  apply(*m_exchGrid, optoe::ExchColumnWidths(m_colKinds[kExchRows], m_colStored[kExchRows],
-                                             client.Width()));
+  apply(*m_exchGrid,
+        optoe::ExchColumnWidths(m_colKinds[kExchRows], m_colStored[kExchRows], client.Width()));
 
   CClientDC dc(m_bidGrid.get());
   CFont* font = m_hasFont ? &m_gridFont : m_bidGrid->GetFont();
@@ -232,8 +321,8 @@ void COptionsOeView::AutoSizeColumns(bool force) {
     const int whole = rowHeight > 0 ? (inside.Height() - grid.GetFixedRowHeight()) / rowHeight : 0;
     const auto& kinds = m_colKinds[static_cast<std::size_t>(which)];
     for (int row = 1; row <= std::min(whole + 1, kGridRows); ++row) {
-      const optoe::SBookRow* shown = m_boundRows[static_cast<std::size_t>(which)]
-                                                [static_cast<std::size_t>(row)];
+      const optoe::SBookRow* shown =
+          m_boundRows[static_cast<std::size_t>(which)][static_cast<std::size_t>(row)];
       if (!shown) break;
       for (std::size_t c = 0; c < kinds.size(); ++c) {
         const int kind = kinds[c];

@@ -421,13 +421,7 @@ int COptionsOeView::ScaleQuoteAsk(double price) const {
 }
 
 CString COptionsOeView::PriceText(int units) const {
-  const double price = static_cast<double>(units) / optoe::kPriceUnits;
-  if (!HasGlobal()) {
-    CString text;
-    text.Format("%.*f", m_decimals, price);
-    return text;
-  }
-  return TheGlobal().FormatPriceEx(price, m_decimals);
+  return optoe::BookPriceText(units, m_decimals, HasGlobal() ? &TheGlobal() : nullptr);
 }
 
 // --- Underlying and series -----------------------------------------------------------------------
@@ -922,29 +916,13 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
                     : &grid == m_askGrid.get() ? kAskRows
                                                : kExchRows;
   LPARAM tag = 0;
-  // By column kind: the ladders' (optoe::LadderColumn) or the exchange grid's (ExchColumn).
-  CString texts[optoe::kLadderKinds];
+  // The cells' texts by column kind: the ladders' (optoe::LadderColumn) or the exchange grid's
+  // (ExchColumn).
+  const optoe::BookColumns& table = exch ? optoe::ExchBookColumns() : optoe::LadderBookColumns();
+  optoe::SBookCells cells{HasGlobal() ? &TheGlobal() : nullptr, m_decimals, m_showSeconds, nullptr};
   COLORREF back = m_gridBack;
   COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
   if (row) {
-    const bool exchCode = HasGlobal() && TheGlobal().Settings.Ooe.ExchCode;
-    texts[optoe::kColMaker] = exchCode && row->exch ? CString(row->exch) : row->name;
-    if (exch) {
-      texts[optoe::kExchBidPrice] = PriceText(row->price);
-      texts[optoe::kExchAskPrice] = PriceText(row->askPrice);
-      texts[optoe::kExchBidQty].Format("%d", row->size);
-      texts[optoe::kExchAskQty].Format("%d", row->askSize);
-      texts[optoe::kExchBrokerName] = row->brokerName;
-    } else {
-      texts[optoe::kColPrice] =
-          row->isMarket ? LoadResText(kTextMarketWord) : PriceText(row->price);
-      texts[optoe::kColQty].Format("%d", row->size);
-      texts[optoe::kColTime] = optoe::BookTimeText(row->time, m_showSeconds);
-      if (row->volume > 0 && HasGlobal()) {
-        texts[optoe::kColVolume] = TheGlobal().FormatQuantity(row->volume);
-      }
-      texts[optoe::kColBrokerName] = row->brokerName;
-    }
     back = exch ? m_levelBack[0] : m_levelBack[row->level];
     text = m_levelText[exch ? 0 : row->level];
     if (m_settings.hiliteSpecEcn && IsSpecEcn(row->name)) {
@@ -956,7 +934,7 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
       if (order) {
         tag = order->Status == OrderStatusNs::PendingCancel ? COoeMakerCell::kPendingCancelTag
                                                             : COoeMakerCell::kWorkingTag;
-        texts[optoe::kColMaker] = " " + order->Dest;
+        cells.order = order;
       }
       if (HasGlobal() && TheGlobal().Settings.Ooe.HiliteOrders && order) {
         back = TheGlobal().Settings.Ooe.OrderBack;
@@ -967,7 +945,7 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
   const int columns = grid.GetColumnCount();
   for (int c = 0; c < columns; ++c) {
     const int kind = ColumnKind(which, c);
-    grid.SetItemText(gridRow, c, kind >= 0 ? texts[kind] : CString());
+    grid.SetItemText(gridRow, c, row && kind >= 0 ? table.Text(*row, kind, cells) : CString());
     grid.SetItemBkColour(gridRow, c, back);
     grid.SetItemFgColour(gridRow, c, text);
   }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "guilib/ColumnTable.h"
 #include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
@@ -34,6 +35,7 @@
 
 class CBookRplyMsg;
 class COrderMsg;
+class CGlobal;
 class CGridCtrl;
 class CHotKeyRow;
 class COptionsOeFrame;
@@ -130,6 +132,22 @@ CString DefaultOpenCloseText(const CString& side, int position);
 // separator, a bracket), never on the swipe destination; the stop price only a stop limit type.
 bool TakesOrderType(const CString& price, const CString& dest);
 bool TakesStopPrice(const CString& type, const CString& dest);
+
+// What a book cell reads besides its row: the station (none while it is down), the window's
+// decimals and time form, and the own order a row of the trader's stands for.
+struct SBookCells {
+  const CGlobal* global = nullptr;
+  int decimals = 2;
+  bool showSeconds = false;
+  const COrderUpdateItem* order = nullptr;
+};
+using BookColumns = CColumnTable<SBookRow, SBookCells>;
+// The ladders' columns by LadderColumn and the exchange grid's by ExchColumn: title, alignment,
+// starting width and the text of a row's cell.
+const BookColumns& LadderBookColumns();
+const BookColumns& ExchBookColumns();
+// A price in the book's units as the window writes it.
+CString BookPriceText(int units, int decimals, const CGlobal* global);
 }  // namespace optoe
 
 class COptionsOeView : public CFormView {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <tuple>
 
 #include "platform/base/Time.h"
 #include "platform/loop/LoopDriver.h"
@@ -28,6 +29,7 @@ struct CMsgLoop::STimer {
   std::uint64_t serial = 0;  // breaks ties between equal deadlines: set earlier fires first
   bool rests = false;        // SetRestingTimer's
   bool waiting = false;      // resting since its last tick: not due until something happens
+  bool onSeconds = false;    // SetSecondsTimer's: its deadlines stay on the wall clock's seconds
 };
 
 struct CMsgLoop::SWatch {
@@ -92,6 +94,16 @@ void ReleasePayload(PostDropFn onDrop, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 std::int64_t Now() { return GetClock().TickMs(); }
+
+// The loop clock's tick nearest `due` (or the first at or after it) at which a second of the
+// wall clock begins. Looked at each tick, so a seconds timer follows the wall clock when the two
+// clocks drift apart or the wall clock is set.
+std::int64_t OnSecondStart(std::int64_t due, bool forward) {
+  const std::int64_t start = Now() + GetClock().MsToNextSecond();
+  std::int64_t shift = ((start - due) % 1000 + 1000) % 1000;
+  if (!forward && shift >= 500) shift -= 1000;
+  return due + shift;
+}
 
 short PollEvents(UINT interest) {
   if (interest & LoopIo::Connect) return POLLOUT;
@@ -286,16 +298,23 @@ std::size_t CMsgLoop::QueuedCount() const {
 // --- Timers ------------------------------------------------------------------------------------
 
 UINT_PTR CMsgLoop::SetTimer(HWND h, UINT_PTR id, UINT elapseMs) {
-  return StartTimer(h, id, elapseMs, false);
+  return StartTimer(h, id, elapseMs, TimerKind::Plain);
 }
 
 UINT_PTR CMsgLoop::SetRestingTimer(HWND h, UINT_PTR id, UINT elapseMs) {
-  return StartTimer(h, id, elapseMs, true);
+  return StartTimer(h, id, elapseMs, TimerKind::Resting);
 }
 
-UINT_PTR CMsgLoop::StartTimer(HWND h, UINT_PTR id, UINT elapseMs, bool rests) {
-  const std::int64_t period = std::max(elapseMs, kMinTimerMs);
+UINT_PTR CMsgLoop::SetSecondsTimer(HWND h, UINT_PTR id, UINT seconds) {
+  return StartTimer(h, id, 1000 * static_cast<std::int64_t>(std::max(seconds, 1u)),
+                    TimerKind::OnSeconds);
+}
+
+UINT_PTR CMsgLoop::StartTimer(HWND h, UINT_PTR id, std::int64_t periodMs, TimerKind kind) {
+  const std::int64_t period = std::max<std::int64_t>(periodMs, kMinTimerMs);
   const std::int64_t now = Now();
+  const bool onSeconds = kind == TimerKind::OnSeconds;
+  const std::int64_t due = onSeconds ? OnSecondStart(now + period, true) : now + period;
   SHandleTable& table = Table();
   std::lock_guard tableLock(table.mutex);
   SSlot* slot = table.Find(h);
@@ -305,7 +324,8 @@ UINT_PTR CMsgLoop::StartTimer(HWND h, UINT_PTR id, UINT elapseMs, bool rests) {
   auto it = std::find_if(loop->m_timers.begin(), loop->m_timers.end(),
                          [&](const STimer& t) { return t.hwnd == h && t.id == id; });
   if (it == loop->m_timers.end()) it = loop->m_timers.insert(loop->m_timers.end(), STimer{});
-  *it = STimer{h, id, period, now + period, ++loop->m_timerSerial, rests, false};
+  *it = STimer{h,     id, period, due, ++loop->m_timerSerial, kind == TimerKind::Resting,
+               false, onSeconds};
   return id;
 }
 
@@ -354,24 +374,42 @@ std::optional<std::int64_t> CMsgLoop::NextTimerDue() const {
   return due;
 }
 
+std::optional<std::int64_t> CMsgLoop::WakeDue() const {
+  const std::optional<std::int64_t> first = NextTimerDue();
+  if (!first) return first;
+  std::int64_t wake = *first;
+  std::lock_guard lock(m_mutex);
+  for (const STimer& t : m_timers) {
+    if (!t.waiting && t.due <= *first + kCoalesceMs) wake = std::max(wake, t.due);
+  }
+  return wake;
+}
+
 bool CMsgLoop::FireOneTimer(std::int64_t now) {
   MSG msg;
   std::uint64_t resting = 0;
   {
     std::lock_guard lock(m_mutex);
     STimer* next = nullptr;
+    // Resting timers last: they follow what the others' ticks change.
+    auto before = [](const STimer& a, const STimer& b) {
+      return std::tie(a.rests, a.due, a.serial) < std::tie(b.rests, b.due, b.serial);
+    };
     for (STimer& t : m_timers) {
       if (t.due > now || t.waiting) continue;
-      if (!next || t.due < next->due || (t.due == next->due && t.serial < next->serial)) next = &t;
+      if (!next || before(t, *next)) next = &t;
     }
     if (!next) return false;
     msg = MSG{next->hwnd, WM_TIMER, next->id, 0, static_cast<DWORD>(next->due), CPoint()};
     // The next deadline is set before the handler runs, so the handler may kill or restart it.
     next->due += next->periodMs;
     if (next->due <= now - kTimerCatchUpLimitMs) next->due = now + next->periodMs;
+    if (next->onSeconds) next->due = OnSecondStart(next->due, false);
     if (next->rests) resting = next->serial;
   }
-  DeliverToTarget(msg, nullptr);
+  // A resting timer's tick is not what another resting timer waits for: two of them would keep
+  // each other awake.
+  DeliverToTarget(msg, nullptr, resting == 0);
   if (resting != 0) {
     // What its own handler did is the tick's: the timer rests from here until something else
     // happens.
@@ -518,7 +556,7 @@ void CMsgLoop::RunIdle(const SStop& stop) {
 
 // --- Dispatch ----------------------------------------------------------------------------------
 
-void CMsgLoop::DeliverToTarget(const MSG& queued, PostDropFn onDrop) {
+void CMsgLoop::DeliverToTarget(const MSG& queued, PostDropFn onDrop, bool noteActivity) {
   MSG msg = queued;
   if (std::shared_ptr<PreDispatchHook> hook = m_preDispatch) {
     bool consumed = false;
@@ -536,7 +574,7 @@ void CMsgLoop::DeliverToTarget(const MSG& queued, PostDropFn onDrop) {
     ReleasePayload(onDrop, queued.message, queued.wParam, queued.lParam);
     return;
   }
-  NoteActivity();
+  if (noteActivity) NoteActivity();
   CallHandler([&] { target->OnLoopMessage(msg.message, msg.wParam, msg.lParam); });
 }
 
@@ -649,7 +687,7 @@ int CMsgLoop::RunOnceUntil(int timeoutMs, const SStop& stop) {
   int wait = timeoutMs;
   if (ShouldStop(stop) || HasWorkNow() || (m_idlePending && m_idleHook)) {
     wait = 0;
-  } else if (std::optional<std::int64_t> due = NextTimerDue()) {
+  } else if (std::optional<std::int64_t> due = WakeDue()) {
     const std::int64_t delay = std::clamp<std::int64_t>(*due - Now(), 0, INT_MAX);
     wait = timeoutMs < 0 ? static_cast<int>(delay) : std::min<int>(timeoutMs, delay);
   }
@@ -730,7 +768,7 @@ int CMsgLoop::NextDeadlineMs() const {
     std::lock_guard lock(m_mutex);
     if (!m_queue.empty()) return 0;
   }
-  std::optional<std::int64_t> due = NextTimerDue();
+  std::optional<std::int64_t> due = WakeDue();
   if (!due) return -1;
   return static_cast<int>(std::clamp<std::int64_t>(*due - Now(), 0, INT_MAX));
 }

@@ -13,7 +13,10 @@
 //   before it came due is waiting (a timer's handler's own posts are served before the next
 //   timer). Due timers fire in deadline order, equal deadlines in the order they were set.
 //   Missed periods are not merged: 20 s of clock gives a 125 ms timer 160 ticks. A timer more
-//   than a minute behind (a stopped debugger) restarts its period from now instead.
+//   than a minute behind (a stopped debugger) restarts its period from now instead. Resting
+//   timers (SetRestingTimer) fire after the round's other due timers.
+// - A wait for a timer lasts until the last deadline within kCoalesceMs of the first, so that
+//   timers meant for the same moment fire in one wake-up.
 // - Idle: the idle hook runs when the queue has emptied after input. Input is any posted
 //   message except those posted with PostFlags::NoIdle or whose number is exempt (WM_TIMER and
 //   WM_SOCKET_NOTIFY by default; see SetIdleExempt), plus RequestIdle. Timer ticks and socket
@@ -103,10 +106,15 @@ class CMsgLoop {
   static UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT elapseMs);
   // The same for periodic work that only follows what other things change (the repaint of what
   // messages brought): after each of its ticks the timer rests until something else happens on
-  // the loop (a message, another timer, a socket's event, a message sent to a window outside a
-  // paint), then fires at its next deadline after that. Its ticks while it rested are not made
-  // up, so a loop with nothing to do is not woken by it.
+  // the loop (a message, another timer's tick, a socket's event, a message sent to a window
+  // outside a paint), then fires at its next deadline after that. Its ticks while it rested are
+  // not made up, so a loop with nothing to do is not woken by it. A resting timer's tick does
+  // not wake another resting timer.
   static UINT_PTR SetRestingTimer(HWND h, UINT_PTR id, UINT elapseMs);
+  // A timer that ticks as a second of the wall clock begins, every `seconds` seconds, the first
+  // time at the first such start at least `seconds` seconds from now. A clock that shows seconds
+  // looks at the time then too, so a station's periodic work and its clocks share one wake-up.
+  static UINT_PTR SetSecondsTimer(HWND h, UINT_PTR id, UINT seconds);
   // FALSE when there is no such timer (harmless).
   static BOOL KillTimer(HWND h, UINT_PTR id);
   static bool HasTimer(HWND h, UINT_PTR id);
@@ -115,6 +123,8 @@ class CMsgLoop {
   void NoteActivity() {
     if (m_restingTimersWait) WakeRestingTimers();
   }
+  // How much later than its deadline a timer may fire to share a wake-up with another.
+  static constexpr std::int64_t kCoalesceMs = 2;
 
   // --- Sockets (owning thread only) ----------------------------------------------------------
   // Watches `fd` for the LoopIo bits in `interest` and calls `callback(fd, events)` when any is
@@ -209,9 +219,13 @@ class CMsgLoop {
   bool DispatchOneQueued(std::uint64_t limit);
   bool FireOneTimer(std::int64_t now);
   bool IsTimerDue(std::int64_t now) const;
-  static UINT_PTR StartTimer(HWND h, UINT_PTR id, UINT elapseMs, bool rests);
+  enum class TimerKind { Plain, Resting, OnSeconds };
+  static UINT_PTR StartTimer(HWND h, UINT_PTR id, std::int64_t periodMs, TimerKind kind);
   void WakeRestingTimers();
-  void DeliverToTarget(const MSG& queued, PostDropFn onDrop);
+  // The loop clock's tick a wait for the timers lasts until: the earliest deadline, or a little
+  // later when more deadlines follow closely.
+  std::optional<std::int64_t> WakeDue() const;
+  void DeliverToTarget(const MSG& queued, PostDropFn onDrop, bool noteActivity = true);
   void RunIdle(const SStop& stop);
   bool ShouldStop(const SStop& stop) const;
   bool HasWorkNow() const;

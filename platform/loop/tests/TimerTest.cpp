@@ -180,6 +180,54 @@ TEST_F(TimerOrder, ARestingTimerTicksOnlyAfterSomethingElseHappened) {
   EXPECT_EQ(ticks, (std::vector<std::int64_t>{125, 1125, 2375, 2625, 3000}));
 }
 
+// Each resting timer waits for something other than the resting timers' ticks.
+TEST_F(TimerOrder, TwoRestingTimersDoNotKeepEachOtherAwake) {
+  CRecorder frame(loop);
+  ASSERT_EQ(CMsgLoop::SetRestingTimer(frame.Handle(), 5, 125), 5u);
+  ASSERT_EQ(CMsgLoop::SetRestingTimer(frame.Handle(), 6, 200), 6u);
+  ASSERT_TRUE(AdvanceAndPump(loop, clock, 2000));
+  EXPECT_EQ(frame.Count(WM_TIMER), 2);
+}
+
+// A seconds timer ticks as the wall clock's seconds begin, from the first at least its period
+// away, and follows the wall clock when it is set.
+TEST_F(TimerOrder, ASecondsTimerTicksAsTheWallClocksSecondsBegin) {
+  CRecorder frame(loop);
+  CRecorder slower(loop);
+  const std::int64_t start = clock.TickMs();  // the wall clock is at a second's start
+  ASSERT_TRUE(AdvanceAndPump(loop, clock, 250));
+  ASSERT_EQ(CMsgLoop::SetSecondsTimer(frame.Handle(), 1, 1), 1u);
+  ASSERT_EQ(CMsgLoop::SetSecondsTimer(slower.Handle(), 2, 2), 2u);
+  ASSERT_TRUE(AdvanceAndPump(loop, clock, 2050));  // to 2300
+  // The wall clock is set back 300 ms: its seconds begin at 3300, 4300 ... from now on.
+  clock.SetNow(clock.Now());
+  ASSERT_TRUE(AdvanceAndPump(loop, clock, 3050));  // to 5350
+
+  auto ticks = [start](const CRecorder& r) {
+    std::vector<std::int64_t> at;
+    for (const SGot& g : r.got) at.push_back(g.tick - start);
+    return at;
+  };
+  // The tick at 3000 was set before the wall clock moved; the next ones follow it.
+  EXPECT_EQ(ticks(frame), (std::vector<std::int64_t>{2000, 3000, 4300, 5300}));
+  EXPECT_EQ(ticks(slower), (std::vector<std::int64_t>{3000, 5300}));
+}
+
+// The wait for a timer lasts until the deadlines close behind it, so they share a wake-up.
+TEST_F(TimerOrder, TheWaitForATimerTakesInTheDeadlinesCloseBehindIt) {
+  struct SCase {
+    UINT second;
+    int wait;
+  };
+  for (const SCase& c : {SCase{1001, 1001}, SCase{1002, 1002}, SCase{1003, 1000}}) {
+    CRecorder frame(loop);
+    SetTimer(frame.Handle(), 1, 1000);
+    SetTimer(frame.Handle(), 2, c.second);
+    EXPECT_EQ(loop.NextDeadlineMs(), c.wait) << "second deadline at " << c.second;
+    EXPECT_EQ(loop.NextTimerDue(), clock.TickMs() + 1000);
+  }
+}
+
 TEST_F(TimerOrder, AdvanceAndPumpRefusesAClockThatIsNotInstalled) {
   ManualClock other;
   EXPECT_FALSE(AdvanceAndPump(loop, other, 1000));

@@ -109,7 +109,7 @@ void CGlobal::MoveMainWindow(const CRect& position) {
 void CGlobal::RestartTimer(UINT_PTR id, UINT ms) {
   if (!m_mainFrame) return;
   m_mainFrame->KillTimer(id);
-  m_mainFrame->SetTimer(id, ms);
+  m_mainFrame->SetSecondsTimer(id, ms);
 }
 
 void CGlobal::StopTimer(UINT_PTR id) {

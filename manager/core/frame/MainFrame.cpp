@@ -463,9 +463,9 @@ void CMainFrame::StartSession() {
   if (!m_global.CheckCommandLine()) return;
   m_global.StartLoginProcess();
   StartFastTick();
-  SetTimer(CGlobal::kSecondTimer, kSecondTickMs);
-  SetTimer(CGlobal::kQueueTimer, kQueueKickMs);
-  SetTimer(CGlobal::kPingTimer, kPingMs);
+  SetSecondsTimer(CGlobal::kSecondTimer, kSecondTickMs);
+  SetSecondsTimer(CGlobal::kQueueTimer, kQueueKickMs);
+  SetSecondsTimer(CGlobal::kPingTimer, kPingMs);
   StartRecalcTimer();
 }
 
@@ -473,7 +473,15 @@ void CMainFrame::StartRecalcTimer() {
   const int choice =
       CSettingsSection(m_global.GetLayoutFileName(), kMainSection).Int("UpdateInterval", 0);
   const bool listed = choice >= 1 && choice <= static_cast<int>(std::size(kRecalcPeriodsMs));
-  SetTimer(kRecalcTimer, listed ? kRecalcPeriodsMs[choice - 1] : kDefaultRecalcMs);
+  SetSecondsTimer(kRecalcTimer, listed ? kRecalcPeriodsMs[choice - 1] : kDefaultRecalcMs);
+}
+
+void CMainFrame::SetSecondsTimer(UINT_PTR id, UINT ms) {
+  if (ms % 1000 != 0) {
+    SetTimer(id, ms);
+    return;
+  }
+  CMsgLoop::SetSecondsTimer(GetSafeHwnd(), id, ms / 1000);
 }
 
 bool CMainFrame::DrainReceivedQueue() {

@@ -177,6 +177,9 @@ class CMainFrame : public CBaseFrame {
   void StartSession();
   // (Re)starts the recalculation timer at the period the settings choose.
   void StartRecalcTimer();
+  // (Re)starts a timer of whole seconds that ticks as a second of the wall clock begins, with
+  // the clocks' ticks and the other such timers: a station at rest wakes once for all of them.
+  void SetSecondsTimer(UINT_PTR id, UINT ms);
 
   CMsgHandler& GetMsgHandler() { return m_handler; }
 

@@ -114,7 +114,7 @@ void CMsgHandler::OnAccountsLoaded(CAcctRplyMsg* groups) {
   m_global.SetCacheReady(false);
   if (m_global.GetLoginStationType() != kStationTypeImmediatePages) {
     if (CMainFrame* main = m_global.GetMainWindow()) {
-      main->SetTimer(CMainFrame::kListPageTimer, CMainFrame::kListPageMs);
+      main->SetSecondsTimer(CMainFrame::kListPageTimer, CMainFrame::kListPageMs);
     }
   }
   m_global.FrameHub.BroadcastAccountsLoaded();

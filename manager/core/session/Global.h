@@ -905,6 +905,7 @@ class CGlobal : public CSettingsHost,
   // One failed attempt to reach the order (or directory) server, with its reason, in the log
   // and the login progress window.
   void ReportMainConnectFailure(const CString& reason);
+  // A main window timer; one of whole seconds ticks as a second begins (SetSecondsTimer).
   void RestartTimer(UINT_PTR id, UINT ms);
   void StopTimer(UINT_PTR id);
   void PostExit(bool confirm);

@@ -337,6 +337,11 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
       if (wm.IsIconic(top)) continue;
       Compose(*it->second, region);
     }
+    // The frame's own paints asked for the next frame; when all they drew is in this one, it
+    // would wake the station for nothing.
+    if (m_dirty.empty() && m_dirtyAll.empty() && !m_structure && !wm.MayHavePaints()) {
+      m_frame.stop();
+    }
     m_inFrame = false;
   }
 

@@ -101,6 +101,10 @@ class WindowManager {
   int PaintPending();
   // A window may have become paintable without an invalidation (drawing turned back on).
   void MarkPaintMayBePending() { m_paintMayBePending = true; }
+  // False when PaintPending would find nothing to paint.
+  bool MayHavePaints() const {
+    return !m_paintList.empty() || (m_paintMayBePending && !m_parkedPaints.empty());
+  }
   // Paints one window now when it has an invalid area.
   void UpdateWindow(HWND h);
   // Called by the window DCs when they finish: a paint (non-empty `paintRegion`) repaints its

@@ -12,6 +12,8 @@
 // - KeystrokeToScreen: in that station, a key typed into the ticket's quantity until the ticket's
 //   window has painted it on screen. Goal: under 30 ms.
 //
+// Each also reports how much the heap grew over the stretch: a station left open must not grow.
+//
 // ORV_BENCH_SECONDS sets the stretch measured (10 s by default, 1 s in a run once).
 // ORV_BENCH_EACH_WINDOW=ms also measures each window kind's idle use as EveryWindowIdle opens it.
 
@@ -43,6 +45,7 @@ void ReportCpu(benchmark::State& state, CStationOnScreen& station) {
   state.counters["gui_thread_percent"] = use.guiThread;
   state.counters["composes_per_second"] = use.composes;
   state.counters["wakeups_per_second"] = use.wakeups;
+  state.counters["heap_growth_kb"] = use.heapGrowthKb;
 }
 
 void BM_MainWindowIdle(benchmark::State& state) {

@@ -4,6 +4,7 @@
 // quote server at a given rate) in processes of their own. A program using it links manager_lib,
 // orvqt and orvtestsupport and is given the servers' paths (ORV_ORDER_SERVER, ORV_QUOTE_SERVER).
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -55,6 +56,12 @@ inline long Sleeps() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_nvcsw;
+}
+
+// The bytes the process's heap holds in use (small blocks and mapped ones).
+inline double HeapInUseKb() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
 }
 
 // A test server program on a port it chooses; its port, 0 when it did not start.
@@ -151,19 +158,21 @@ class CStationOnScreen {
   }
 
   // What the station used while it ran for `ms` of wall time: shares of a core, windows
-  // composed a second, and its threads' wake-ups a second (each costs the time to switch in
-  // and to warm the caches again, whatever it does then).
+  // composed a second, its threads' wake-ups a second (each costs the time to switch in and to
+  // warm the caches again, whatever it does then), and how much its heap grew meanwhile.
   struct SUse {
     double process = 0;
     double guiThread = 0;
     double composes = 0;
     double wakeups = 0;
+    double heapGrowthKb = 0;
   };
   SUse Measure(std::int64_t ms) {
     const double processBefore = CpuSeconds(RUSAGE_SELF);
     const double threadBefore = CpuSeconds(RUSAGE_THREAD);
     const long sleepsBefore = Sleeps();
     const std::uint64_t composesBefore = m_presenter->Composes();
+    const double heapBefore = HeapInUseKb();
     const auto start = std::chrono::steady_clock::now();
     m_loop.PumpWait(ms);
     const double wall =
@@ -173,6 +182,7 @@ class CStationOnScreen {
     use.guiThread = 100.0 * (CpuSeconds(RUSAGE_THREAD) - threadBefore) / wall;
     use.composes = static_cast<double>(m_presenter->Composes() - composesBefore) / wall;
     use.wakeups = static_cast<double>(Sleeps() - sleepsBefore) / wall;
+    use.heapGrowthKb = HeapInUseKb() - heapBefore;
     return use;
   }
 

@@ -578,7 +578,12 @@ void CMainFrame::RunFastTick() {
   // the only one before it rests again), which then counts as an even one.
   const std::int64_t now = GetClock().TickMs();
   if (now - m_secondFastAt > 2 * kFastTickMs + kFastTickMs / 2) m_fastCounter = 0;
-  if (m_fastCounter % 2 != 0) return;
+  if (m_fastCounter % 2 != 0) {
+    // The second list is owed: the tick goes on to the next before it may rest, so that what the
+    // first list changed (a ladder's book) reaches what the second draws (its rows).
+    StartFastTick();
+    return;
+  }
   m_secondFastAt = now;
   const std::vector<CBaseFrame*> second = m_global.GetSecondFastList();
   for (CBaseFrame* frame : second) {

@@ -30,7 +30,7 @@ constexpr int kOoeShownWidth = 50;
 // The maker: the destination of the trader's own order, else the exchange's letter with
 // "ExchCode", else the maker's name.
 CString OoeMakerText(const optoe::SBookRow& row, const optoe::SBookCells& cells) {
-  if (cells.order) return " " + cells.order->Dest;
+  if (cells.ownOrder) return " " + cells.orderDest;
   const bool exchCode = cells.global && cells.global->Settings.Ooe.ExchCode;
   return exchCode && row.exch ? CString(row.exch) : row.name;
 }

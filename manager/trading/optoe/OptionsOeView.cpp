@@ -919,7 +919,8 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
   // The cells' texts by column kind: the ladders' (optoe::LadderColumn) or the exchange grid's
   // (ExchColumn).
   const optoe::BookColumns& table = exch ? optoe::ExchBookColumns() : optoe::LadderBookColumns();
-  optoe::SBookCells cells{HasGlobal() ? &TheGlobal() : nullptr, m_decimals, m_showSeconds, nullptr};
+  optoe::SBookCells cells{HasGlobal() ? &TheGlobal() : nullptr, m_decimals, m_showSeconds, false,
+                          CString()};
   COLORREF back = m_gridBack;
   COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
   if (row) {
@@ -934,7 +935,8 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
       if (order) {
         tag = order->Status == OrderStatusNs::PendingCancel ? COoeMakerCell::kPendingCancelTag
                                                             : COoeMakerCell::kWorkingTag;
-        cells.order = order;
+        cells.ownOrder = true;
+        cells.orderDest = order->Dest;
       }
       if (HasGlobal() && TheGlobal().Settings.Ooe.HiliteOrders && order) {
         back = TheGlobal().Settings.Ooe.OrderBack;

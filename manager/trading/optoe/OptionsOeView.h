@@ -134,12 +134,13 @@ bool TakesOrderType(const CString& price, const CString& dest);
 bool TakesStopPrice(const CString& type, const CString& dest);
 
 // What a book cell reads besides its row: the station (none while it is down), the window's
-// decimals and time form, and the own order a row of the trader's stands for.
+// decimals and time form, and the destination of the own order a row of the trader's stands for.
 struct SBookCells {
   const CGlobal* global = nullptr;
   int decimals = 2;
   bool showSeconds = false;
-  const COrderUpdateItem* order = nullptr;
+  bool ownOrder = false;
+  CString orderDest;
 };
 using BookColumns = CColumnTable<SBookRow, SBookCells>;
 // The ladders' columns by LadderColumn and the exchange grid's by ExchColumn: title, alignment,

@@ -174,3 +174,41 @@ function(orv_station_library name)
     set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM manager_precompiled)
   endif()
 endfunction()
+
+# orv_test_windows(<program> STATION | <folder>/<Name>...): the windows the sessions of a test
+# program register (the session fixture's RegisterTestWindows, defined in a file made here): the
+# whole station's (STATION, linking manager_rudorar), or the core's and those of the folders named,
+# each by Register<Name>Windows of manager/<folder>/<Name>Windows.h, in the order given, linking
+# the folders' libraries. A window folder's program thus links only the folders its tests open.
+function(orv_test_windows program)
+  if(NOT TARGET ${program})
+    return()
+  endif()
+  if(ARGN STREQUAL "STATION")
+    set(includes "#include \"manager/rudorar/StationWindows.h\"\n")
+    set(calls "  RegisterStationWindows(registry);\n")
+    set(libraries manager_rudorar)
+  else()
+    set(includes "#include \"manager/core/app/KindTemplates.h\"\n")
+    set(calls "  RegisterCoreWindows(registry);\n")
+    set(libraries manager_core_app)
+    foreach(entry ${ARGN})
+      get_filename_component(folder ${entry} DIRECTORY)
+      get_filename_component(name ${entry} NAME)
+      string(APPEND includes "#include \"manager/${entry}Windows.h\"\n")
+      string(APPEND calls "  Register${name}Windows(registry);\n")
+      string(REPLACE "/" "_" library "manager_${folder}")
+      list(APPEND libraries ${library})
+    endforeach()
+  endif()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${program}_windows.cpp)
+  file(CONFIGURE OUTPUT ${file} CONTENT "\
+// The windows the sessions of ${program} register.
+#include \"manager/core/session/tests/SessionTestSupport.h\"
+${includes}
+void RegisterTestWindows(CWindowRegistry& registry) {
+${calls}}
+" @ONLY)
+  target_sources(${program} PRIVATE ${file})
+  target_link_libraries(${program} PRIVATE ${libraries})
+endfunction()

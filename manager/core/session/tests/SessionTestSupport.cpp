@@ -10,7 +10,6 @@
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/KindTemplates.h"
 #include "manager/core/session/LogFile.h"
-#include "manager/rudorar/StationWindows.h"
 #include "platform/base/Utf.h"
 #include "platform/loop/ManualClockPump.h"
 #include "platform/profile/Profile.h"
@@ -42,7 +41,7 @@ void SessionTest::SetUp() {
   m_global = MakeGlobal();
   m_global->SetTlsCaFile(m_certs.CaFile().c_str());
   m_global->SetProgramArguments({"rudorar", "/ServerParams"});
-  RegisterStationWindows(m_global->WindowRegistry);
+  RegisterTestWindows(m_global->WindowRegistry);
   for (const SKindTemplate& row : KindTemplates()) {
     const CWindowRegistry::SKindClasses classes = m_global->WindowRegistry.KindClasses(row.kind);
     if (!classes.frame || row.kind == CMainFrame::kKind) continue;

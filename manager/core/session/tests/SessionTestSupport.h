@@ -81,7 +81,7 @@ class SessionTest : public ::testing::Test {
   sockettest::CTestCertificates m_certs;
   TlsContextPtr m_serverTls;
   std::unique_ptr<CGlobal> m_global;
-  // The templates of the window kinds that exist, registered as the program registers them.
+  // The templates of the window kinds RegisterTestWindows registered.
   std::vector<std::unique_ptr<CDocTemplate>> m_templates;
   std::unique_ptr<COrderServer> m_orderServer;
   std::unique_ptr<CQuoteServer> m_quoteServer;
@@ -91,6 +91,11 @@ class SessionTest : public ::testing::Test {
   std::filesystem::path m_folder;
   CMainFrame* m_frame = nullptr;
 };
+
+// The windows the program's sessions register, defined once in every program that links the
+// fixture (orv_test_windows in CMake): the whole station's, or the core's and those of the folders
+// its tests open, so that a window folder's program links only the windows it works with.
+void RegisterTestWindows(CWindowRegistry& registry);
 
 // The log file's text, decoded from UTF-16LE.
 std::string ReadUtf16File(const std::filesystem::path& path);

@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "guilib/ColumnIds.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -106,22 +107,11 @@ class CColumnTable {
   using Column = SColumn<Row, Context>;
 
   CColumnTable(std::span<const Column> columns, SRowRules<Row> rules)
-      : m_columns(columns), m_rules(rules) {
-    // Ids are the small numbers the settings store: a direct index finds a row.
-    std::size_t size = 0;
-    for (const Column& column : columns) {
-      size = std::max(size, static_cast<std::size_t>(column.id) + 1);
-    }
-    m_byId.assign(size, -1);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      m_byId[static_cast<std::size_t>(columns[i].id)] = static_cast<std::int16_t>(i);
-    }
-  }
+      : m_columns(columns), m_rules(rules), m_ids(columns) {}
 
   std::span<const Column> Columns() const { return m_columns; }
   const Column* Find(int id) const {
-    if (id < 0 || id >= static_cast<int>(m_byId.size())) return nullptr;
-    const int at = m_byId[static_cast<std::size_t>(id)];
+    const int at = m_ids.RowOf(id);
     return at < 0 ? nullptr : &m_columns[static_cast<std::size_t>(at)];
   }
   bool Has(int id) const { return Find(id) != nullptr; }
@@ -272,7 +262,7 @@ class CColumnTable {
 
   std::span<const Column> m_columns;
   SRowRules<Row> m_rules;
-  std::vector<std::int16_t> m_byId;
+  CColumnIds m_ids;
 };
 
 // What the list-window base asks of the columns of the rows it lists now. Rows are the items'

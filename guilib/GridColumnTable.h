@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "guilib/ColumnIds.h"
 #include "platform/base/String.h"
 
 template <class Record, class Context>
@@ -24,22 +25,11 @@ class CGridColumnTable {
  public:
   using Column = SGridColumn<Record, Context>;
 
-  explicit CGridColumnTable(std::span<const Column> columns) : m_columns(columns) {
-    // Ids are small numbers: a direct index finds a row.
-    std::size_t size = 0;
-    for (const Column& column : columns) {
-      size = std::max(size, static_cast<std::size_t>(column.id) + 1);
-    }
-    m_byId.assign(size, -1);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      m_byId[static_cast<std::size_t>(columns[i].id)] = static_cast<std::int16_t>(i);
-    }
-  }
+  explicit CGridColumnTable(std::span<const Column> columns) : m_columns(columns), m_ids(columns) {}
 
   std::span<const Column> Columns() const { return m_columns; }
   const Column* Find(int id) const {
-    if (id < 0 || id >= static_cast<int>(m_byId.size())) return nullptr;
-    const int at = m_byId[static_cast<std::size_t>(id)];
+    const int at = m_ids.RowOf(id);
     return at < 0 ? nullptr : &m_columns[static_cast<std::size_t>(at)];
   }
   // Whether the record writes the column's cell.
@@ -55,5 +45,5 @@ class CGridColumnTable {
 
  private:
   std::span<const Column> m_columns;
-  std::vector<std::int16_t> m_byId;
+  CColumnIds m_ids;
 };

@@ -63,7 +63,7 @@ std::span<const MsgTypes> CActLogFrame::LineTypes() const {
 }
 
 void CActLogFrame::OnFrameReady() {
-  if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
+  if (HasGlobal()) SetWindowTitle(StationSession().GetUserId());
   RegisterLines(true);
   if (GetView()) GetView()->Reload();
 }

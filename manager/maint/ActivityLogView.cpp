@@ -163,14 +163,14 @@ void CActivityLogView::OnInitialUpdate() {
   BuildColumns();
   int theme = m_settings.theme;
   if (theme < 0 && HasGlobal()) {
-    theme = CSettingsSection(TheGlobal().GetLayoutFileName(), "General").Int("LogTheme", 0);
+    theme = CSettingsSection(StationWindows().GetLayoutFileName(), "General").Int("LogTheme", 0);
   }
   ApplyTheme(theme);
 }
 
 void CActivityLogView::LoadSettings() {
   if (!HasGlobal() || !m_frame) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), m_frame->GetSection());
   ReadSettings(section, kLogKeys, m_settings);
   m_settings.newestFirst = section.Switch(m_frame->Traits().sortKey, true);
   if (m_supervising) ReadSettings(section, kLogOriginKeys, m_settings);
@@ -212,7 +212,7 @@ void CActivityLogView::SaveSettings() {
   m_settings.theme = m_theme;
   m_settings.newestFirst = !m_ascending;
   m_settings.originColumns = m_ctx.originColumns;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), m_frame->GetSection());
   m_frame->WriteFrameSettings(section);
   WriteSettings(section, kLogKeys, m_settings);
   section.SetSwitch(m_frame->Traits().sortKey, m_settings.newestFirst);
@@ -280,7 +280,7 @@ const CLogItem* CActivityLogView::RowAt(int item) const {
 
 void CActivityLogView::ApplyMessage(const CBaseMsg& msg) {
   CLogItem row;
-  const OrvTime now = HasGlobal() ? TheGlobal().GetServerTime() : 0;
+  const OrvTime now = HasGlobal() ? StationSession().GetServerTime() : 0;
   if (!m_frame || !ActLog::RowFromMessage(msg, m_frame->IsNotificationMode(), now, row)) return;
   AddRow(row, false);
 }
@@ -443,7 +443,7 @@ void CActivityLogView::OpenOrderHistory() {
   SWindowArgs args;
   args.numbers = {row->OrderRecordId, row->BasketRecordId};
   args.instrument = row->Instrument;
-  TheGlobal().OpenOrderHistoryWindow(args);
+  StationWindows().OpenOrderHistoryWindow(args);
 }
 
 void CActivityLogView::OnUpdateOrderHistory(CCmdUI* cmd) { cmd->Enable(HistoryRow() != nullptr); }
@@ -481,7 +481,7 @@ void CActivityLogView::OnChooseFont() {
 
 void CActivityLogView::OnSendToOrderWindow() {
   // An empty symbol: the order window keeps its own and comes forward.
-  if (HasGlobal() && m_frame) TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, CString());
+  if (HasGlobal() && m_frame) StationHub().SendToOrderWindow(nullptr, m_frame, CString());
 }
 
 void CActivityLogView::OnContextMenu(CWnd*, CPoint point) {
@@ -542,7 +542,7 @@ void CActivityLogView::OnPrint(CDC* dc, CPrintInfo* info) {
       FormatResText(kPrintPageText, page, static_cast<int>(info->GetMaxPage()));
   dc->TextOut(info->m_rectDraw.right - dc->GetTextExtent(pageText).cx, y, pageText);
   dc->TextOut(left, y + h, LoadResText(kPrintStationText));
-  if (HasGlobal()) dc->TextOut(left + indent, y + h, TheGlobal().GetUserId());
+  if (HasGlobal()) dc->TextOut(left + indent, y + h, StationSession().GetUserId());
   CString what = LoadResText(m_printSelection ? kPrintSelectedText : kPrintAllText);
   if (page > 1) what += LoadResText(kPrintContinuedText);
   dc->TextOut(left, y + 2 * h, what);

@@ -49,7 +49,7 @@ CLogWindowFrame::CLogWindowFrame(int kind, const char* section, const SLogWindow
     : CBaseFrame(kind), m_traits(traits) {
   SetSection(section);
   // The frame is listed already: it is the first when it is the only one.
-  m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kind) <= 1;
+  m_firstOfKind = !HasGlobal() || StationWindows().CountWindows(kind) <= 1;
 }
 
 CLogWindowFrame::~CLogWindowFrame() = default;
@@ -158,7 +158,7 @@ void CLogWindowFrame::OnSysCommand(UINT id, LPARAM lParam) {
 
 void CLogWindowFrame::SaveWindowPos() {
   if (HasGlobal()) {
-    WriteWindowPos(*this, TheGlobal().GetLayoutFileName(), GetSection(), GetSection());
+    WriteWindowPos(*this, StationWindows().GetLayoutFileName(), GetSection(), GetSection());
   }
 }
 

@@ -40,13 +40,13 @@ int CMaintFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
   m_statusBar = MakeStretchedStatusBar(*this);
   if (!m_statusBar) return -1;
-  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
+  if (HasGlobal() && StationCmdLine().Multi) ShowInstanceCaption();
   return 0;
 }
 
 void CMaintFrame::OnSettingsChanged(const SSettingsChange& change) {
   CBaseFrame::OnSettingsChanged(change);
-  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
+  if (HasGlobal() && StationCmdLine().Multi) ShowInstanceCaption();
 }
 
 void CMaintFrame::OnOpenArgs(const SWindowArgs& args) {
@@ -88,7 +88,7 @@ void CMaintFrame::OnStationListReply(const CStationListRplyMsg& reply) {
 }
 
 void CMaintFrame::RequestRecordOnce() {
-  if (m_recordNumber <= 0 || !HasGlobal() || !TheGlobal().HasMainConnection()) return;
+  if (m_recordNumber <= 0 || !HasGlobal() || !StationSession().HasMainConnection()) return;
   const int number = m_recordNumber;
   m_recordNumber = 0;
   SendRecordRequest(number);

@@ -47,7 +47,7 @@ void COrderMaintFrame::OnFrameReady() {
     m_view->InitForm();
   }
   ReallySetForegroundWindow(GetSafeHwnd());
-  if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
+  if (HasGlobal()) SetWindowTitle(StationSession().GetUserId());
   RequestStationList(GetAccount());
 }
 

@@ -253,7 +253,8 @@ void COrderMaintView::UpdateEnabling() {
 }
 
 void COrderMaintView::OnTypeChosen() {
-  if (MC::ComboText(this, OI::kType) != LoadResText(W::kStopLimit)) SetDlgItemText(OI::kStopPrice, "");
+  if (MC::ComboText(this, OI::kType) != LoadResText(W::kStopLimit))
+    SetDlgItemText(OI::kStopPrice, "");
   UpdateEnabling();
 }
 
@@ -328,7 +329,7 @@ void COrderMaintView::OnSave() {
 
 bool COrderMaintView::OnEnterKey(const MSG* msg) {
   if (!HasGlobal()) return false;
-  const auto& misc = TheGlobal().Settings.Misc;
+  const auto& misc = StationSettings().Misc;
   if ((msg->lParam & (1 << 24)) != 0) {
     if (!misc.TransmitKey) return false;
     OnSave();

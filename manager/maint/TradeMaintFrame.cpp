@@ -50,7 +50,7 @@ void CTradeMaintFrame::OnFrameReady() {
     m_view->InitForm(GetRecordNumber() > 0);
   }
   ReallySetForegroundWindow(GetSafeHwnd());
-  if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
+  if (HasGlobal()) SetWindowTitle(StationSession().GetUserId());
   RequestStationList(GetAccount());
 }
 

@@ -98,7 +98,7 @@ constexpr STradeMaintText kTradeMaintTexts[] = {
 };
 
 CString GlobalFile() { return CAppSettings::kGlobalFile; }
-CString LayoutFile() { return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(); }
+CString LayoutFile() { return HasGlobal() ? StationWindows().GetLayoutFileName() : CString(); }
 
 CString IntText(int value) {
   CString text;
@@ -161,7 +161,7 @@ void CTradeMaintView::OnInitialUpdate() {
   m_coverQty.SubclassDlgItem(kCoverQty, this);
   m_price.SubclassDlgItem(kPrice, this);
   if (!HasGlobal()) return;
-  const CAppSettings& settings = TheGlobal().Settings;
+  const CAppSettings& settings = StationSettings();
   m_symbol.SetAutoComplete(settings.General.SymAutoComplete);
   const int qtyStep = settings.VurGeneral.QtyInc > 0 ? settings.VurGeneral.QtyInc : 100;
   m_qty.SetIncAmt(qtyStep);
@@ -188,7 +188,7 @@ void CTradeMaintView::OnNumpad(UINT button) {
   edit->GetWindowRect(&anchor);
   CNumpadDlg pad(anchor, field == kPrice, this);
   CWndGuard guard(this);
-  if (TheGlobal().DoModal(&pad, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&pad, true) != IDOK || !guard.IsAlive()) return;
   SetDlgItemText(field, pad.entered);
 }
 
@@ -198,7 +198,7 @@ void CTradeMaintView::OnPriceStep(NMHDR* header, LRESULT* result) {
 }
 
 CString CTradeMaintView::OriginId() const {
-  return HasGlobal() ? TheGlobal().CmdLine.OriginPid : CString();
+  return HasGlobal() ? StationCmdLine().OriginPid : CString();
 }
 
 void CTradeMaintView::SetComboEntries(int id, std::initializer_list<UINT> texts) {
@@ -260,7 +260,7 @@ void CTradeMaintView::FillDestinations() {
   if (!dests || !HasGlobal()) return;
   const CString kept = MC::ComboText(this, kDest);
   dests->ResetContent();
-  for (const auto& dest : TheGlobal().GetDestInfoList()) {
+  for (const auto& dest : StationDestInfo()) {
     if (!dest || !dest->Enabled || dest->Dest == "*") continue;
     if (dests->FindStringExact(-1, dest->Dest) < 0) dests->AddString(dest->Dest);
   }
@@ -396,7 +396,7 @@ void CTradeMaintView::WriteForm(const STradeMaintForm& f) {
 }
 
 void CTradeMaintView::SetNow() {
-  const CTime now(HasGlobal() ? TheGlobal().GetServerTime() : GetClock().Now());
+  const CTime now(HasGlobal() ? StationSession().GetServerTime() : GetClock().Now());
   for (const auto& moment : kTradeMaintMoments) {
     for (int id : {moment.date, moment.time}) {
       if (auto* picker = static_cast<CDateTimeCtrl*>(GetDlgItem(id))) picker->SetTime(&now);
@@ -475,7 +475,7 @@ void CTradeMaintView::OnCardedClicked() {
   if (IsDlgButtonChecked(kCarded) == BST_CHECKED) {
     const CString carded = LoadResText(kTextCardedDest);
     const char instrument = InstrumentOfText(MC::ComboText(this, kInstrument));
-    const bool valid = HasGlobal() && TheGlobal().ValidateDestName(
+    const bool valid = HasGlobal() && StationDests().ValidateDestName(
                                           carded, instrument ? instrument : 'E') == carded;
     auto* dests = static_cast<CComboBox*>(GetDlgItem(kDest));
     if (dests) dests->SetCurSel(valid ? dests->FindStringExact(-1, carded) : -1);
@@ -516,7 +516,7 @@ void CTradeMaintView::OnSave() {
                     MB_YESNO | MB_ICONQUESTION, nullptr) != IDYES) {
       return;
     }
-  } else if (HasGlobal() && TheGlobal().Settings.Misc.TradeMaintCfrm) {
+  } else if (HasGlobal() && StationSettings().Misc.TradeMaintCfrm) {
     const CString question = FormatResText(
         kTextConfirm, LoadResText(action == 'C' ? kTextChanging : kTextAdding).GetString());
     if (XMessageBox(GetSafeHwnd(), question, LoadResText(kTextCaption), MB_YESNO | MB_ICONQUESTION,
@@ -535,7 +535,7 @@ void CTradeMaintView::OnSave() {
   const SOptionSymbol* quoted = m_quoted && m_quoted->putCall != 0 ? &*m_quoted : nullptr;
   BuildTradeMaintRqst(form, m_loaded.get(), BuildContraText(), GetCurrentDateTimeText(), request,
                       quoted);
-  if (HasGlobal() && TheGlobal().HasMainConnection() && m_frame) {
+  if (HasGlobal() && StationSession().HasMainConnection() && m_frame) {
     CGlobal& global = TheGlobal();
     global.StampFromMainConnection(request);
     request.OriginPid = OriginId();
@@ -572,7 +572,7 @@ void CTradeMaintView::OnNewTrade() {
 
 bool CTradeMaintView::OnEnterKey(const MSG* msg) {
   if (!HasGlobal()) return false;
-  const auto& misc = TheGlobal().Settings.Misc;
+  const auto& misc = StationSettings().Misc;
   const bool keypad = (msg->lParam & (1 << 24)) != 0;
   if (keypad) {
     if (!misc.TransmitKey) return false;
@@ -616,8 +616,8 @@ void CTradeMaintView::LoadContraLists() {
       if (!m_fileOneField) m_contraCodes[entry.display] = entry.code;
     }
     if (!skipped.empty() && HasGlobal()) {
-      TheGlobal().WriteLog(FormatResText(kTextContraLinesSkipped, m_contraPath.GetString(),
-                                         static_cast<int>(skipped.size())));
+      StationSession().WriteLog(FormatResText(kTextContraLinesSkipped, m_contraPath.GetString(),
+                                              static_cast<int>(skipped.size())));
     }
   } else if (contras) {
     for (const CString& entry : SplitCommaList(global.Text("Contra", "")))
@@ -700,7 +700,7 @@ void CTradeMaintView::OnContraSettings() {
   dialog.fileOneField = m_fileOneField;
   dialog.contraPath = m_contraPath;
   CWndGuard guard(this);
-  if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
   const CSettingsSection layout(LayoutFile(), CTradeMaintFrame::kSection);
   layout.SetInt("LoadContra", dialog.loadContra ? 1 : 0);
   layout.SetInt("FileOneField", dialog.fileOneField ? 1 : 0);

@@ -36,7 +36,7 @@ constexpr int kPriceCount = 7;
 constexpr const char* kSpreadsFileName = ".\\$OrvSpreads.dat";
 
 std::intptr_t RunModal(CDialog& dialog) {
-  return HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  return HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
 }
 
 CComboBox* Combo(const CWnd& dialog, int id) {
@@ -232,7 +232,7 @@ void CSpreadListDlg::OnOK() {
   for (int i = 0; i < GetRowCount(); ++i) rows.push_back(*GetRow(i));
   CString error;
   if (CSpreadRow::WriteFile(rows, &error)) {
-    if (HasGlobal()) TheGlobal().Cache.LoadSpreadNames();
+    if (HasGlobal()) StationCache().LoadSpreadNames();
   } else {
     Warn(*this, FormatResText(kTextFileNotOpened, kSpreadsFileName), kTextWriteCaption);
   }

@@ -101,7 +101,7 @@ BOOL CStockWatchFrame::PreTranslateMessage(MSG* msg) {
 
 BOOL CStockWatchFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
-    const CString file = TheGlobal().GetLayoutFileName();
+    const CString file = StationWindows().GetLayoutFileName();
     SWindowPlaceRules rules;
     rules.needsArea = true;
     // The market watch has a section of its own: it always opens where it was.
@@ -147,9 +147,9 @@ void CStockWatchFrame::OnLButtonDblClk(UINT flags, CPoint point) {
 void CStockWatchFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CBaseFrame::OnActivate(state, other, minimized);
   // Activated while link mode runs, the window joins the group being linked.
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  CMainFrame* main = HasGlobal() ? StationWindows().GetMainWindow() : nullptr;
   if (state != WA_INACTIVE && main && main->IsLinkMode()) {
-    SetLinkGroup(TheGlobal().GetLinkGroup());
+    SetLinkGroup(StationWindows().GetLinkGroup());
   }
   // Selected lines show only in the active window.
   if (m_view && m_view->GetSafeHwnd()) m_view->Invalidate(FALSE);
@@ -163,7 +163,7 @@ void CStockWatchFrame::OnSysCommand(UINT id, LPARAM lParam) {
 
 void CStockWatchFrame::SaveWindowPos() {
   if (HasGlobal()) {
-    WriteWindowPos(*this, TheGlobal().GetLayoutFileName(), GetSection(),
+    WriteWindowPos(*this, StationWindows().GetLayoutFileName(), GetSection(),
                    SSwSettings::kTemplateSection);
   }
 }
@@ -195,15 +195,15 @@ void CStockWatchFrame::OnUpdateSymbolWindow(CCmdUI* cmd) {
 }
 
 void CStockWatchFrame::OnChartWindow() {
-  if (SelectedRecord()) TheGlobal().OpenChartWindow(m_view->GetSelectedSymbol());
+  if (SelectedRecord()) StationWindows().OpenChartWindow(m_view->GetSelectedSymbol());
 }
 
 void CStockWatchFrame::OnChartProgram() {
-  if (SelectedRecord()) TheGlobal().StartChartProgram(false, m_view->GetSelectedSymbol());
+  if (SelectedRecord()) StationWindows().StartChartProgram(false, m_view->GetSelectedSymbol());
 }
 
 void CStockWatchFrame::OnTasWindow() {
-  if (SelectedRecord()) TheGlobal().OpenTasWindow(m_view->GetSelectedSymbol());
+  if (SelectedRecord()) StationWindows().OpenTasWindow(m_view->GetSelectedSymbol());
 }
 
 void CStockWatchFrame::OpenForSelected(bool orderWindow) {
@@ -262,12 +262,12 @@ void CStockWatchFrame::Register(bool on) {
   alerts.Registering = on;
   alerts.AddObject(kAlertObject, false);
   for (MsgTypes type : kAlertTypes) alerts.AddMsgType(type);
-  TheGlobal().FrameHub.SendRegistration(&alerts, this);
+  StationHub().SendRegistration(&alerts, this);
   CRegisterMsg news;
   news.Registering = on;
   news.AddObject(kNewsObject, false);
   news.AddMsgType(MsgTypes::NewsHeadlineMsg);
-  TheGlobal().FrameHub.SendRegistration(&news, this);
+  StationHub().SendRegistration(&news, this);
 }
 
 void CStockWatchFrame::SuspendSortTimer() { SetPeriodicFlags(kTimer1s); }

@@ -32,7 +32,7 @@ constexpr UINT kTextSetupBadName = 9691;
 constexpr UINT kTextSetupNotANumber = 9697;
 
 std::intptr_t RunGroupDialog(CDialog& dialog) {
-  return HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  return HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
 }
 
 // A limit as typed: a number in the C locale's form; false when it is none.
@@ -118,7 +118,7 @@ void CGrGroupSetupDlg::FillMembers() {
   }
   m_members.ResetContent();
   if (!HasGlobal()) return;
-  for (const auto& [account, record] : TheGlobal().Cache.GetAccounts()) {
+  for (const auto& [account, record] : StationCache().GetAccounts()) {
     if (!record) continue;
     const CString& id = backOffice ? record->BoGroupId : record->GroupId;
     if (id.IsEmpty() || m_members.FindStringExact(-1, id) >= 0) continue;
@@ -150,7 +150,7 @@ void CGrGroupSetupDlg::OnOK() {
     if (!ReadLimit(*this, limits[i].id, read[i])) return Refuse(kTextSetupNotANumber, limits[i].id);
   }
   if (const UINT refusal = NameRefusal(typed)) return Refuse(refusal, kName);
-  if (newGroup && HasGlobal() && TheGlobal().Cache.MasterGroups().FindMasterGroup(typed)) {
+  if (newGroup && HasGlobal() && StationCache().MasterGroups().FindMasterGroup(typed)) {
     return Refuse(kTextSetupNameTaken, kName);
   }
   for (std::size_t i = 0; i < 4; ++i) {
@@ -208,9 +208,9 @@ void CGrSelectGroupsDlg::Store(const CGrGroupSetupDlg& setup) {
   if (!HasGlobal()) return;
   CStringList members;
   for (const CString& id : setup.members) members.AddTail(id);
-  TheGlobal().Cache.MasterGroups().SetMasterGroup(setup.name, members, setup.selectBy,
-                                                  setup.bpLimit, setup.orderLimit,
-                                                  setup.tradedLimit, setup.totalLimit);
+  StationCache().MasterGroups().SetMasterGroup(setup.name, members, setup.selectBy, setup.bpLimit,
+                                               setup.orderLimit, setup.tradedLimit,
+                                               setup.totalLimit);
 }
 
 CString CGrSelectGroupsDlg::SelectedName() const {
@@ -257,7 +257,7 @@ void CGrSelectGroupsDlg::OnDelete() {
                   nullptr) != IDYES) {
     return;
   }
-  if (HasGlobal()) TheGlobal().Cache.MasterGroups().DeleteMasterGroup(name);
+  if (HasGlobal()) StationCache().MasterGroups().DeleteMasterGroup(name);
   m_view.SetGroupFileModified();
   m_groups.DeleteString(static_cast<UINT>(m_groups.GetCurSel()));
 }
@@ -272,10 +272,10 @@ void CGrSelectGroupsDlg::OnDeleteAll() {
     // Through the store's deletion, so that the windows hear of each group and the file is
     // written without them.
     std::vector<CString> names;
-    for (const auto& [name, group] : TheGlobal().Cache.MasterGroups().GetMasterGroups()) {
+    for (const auto& [name, group] : StationCache().MasterGroups().GetMasterGroups()) {
       names.push_back(name);
     }
-    for (const CString& name : names) TheGlobal().Cache.MasterGroups().DeleteMasterGroup(name);
+    for (const CString& name : names) StationCache().MasterGroups().DeleteMasterGroup(name);
   }
   m_view.SetGroupFileModified();
   m_groups.ResetContent();

@@ -74,7 +74,7 @@ bool CGroupRiskView::LoadGroupFile(const CString& path) {
       continue;
     }
     if (HasGlobal()) {
-      if (CMasterGroup* group = TheGlobal().Cache.MasterGroups().FindMasterGroup(line)) {
+      if (CMasterGroup* group = StationCache().MasterGroups().FindMasterGroup(line)) {
         m_selected[line] = group;
       }
     }
@@ -134,7 +134,7 @@ void CGroupRiskView::OnSelectGroups() {
   // The dialog hands its choices to the window on OK.
   CGrSelectGroupsDlg dialog(*this);
   if (HasGlobal()) {
-    TheGlobal().DoModal(&dialog, true);
+    StationWindows().DoModal(&dialog, true);
   } else {
     dialog.DoModal();
   }

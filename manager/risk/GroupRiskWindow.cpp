@@ -29,11 +29,10 @@ constexpr UINT kTextGroupRiskPrintedSelection = 9635;
 constexpr UINT kTextGroupRiskPrintedAll = 9636;
 constexpr int kGroupRiskShownByDefault = 7;
 // The level names of the notification page: warning, critical.
-constexpr int kGroupRiskSummable[] = {kGrBpLimit,     kGrBpUsed,      kGrBpPeak,     kGrRealized,
-                                      kGrVolume,      kGrOrderLimit,  kGrTradedLimit, kGrTotalLimit,
-                                      kGrOrderValue,  kGrOrderPeak,   kGrTradedValue, kGrTradedPeak,
-                                      kGrTotalValue,  kGrTotalPeak};
-
+constexpr int kGroupRiskSummable[] = {kGrBpLimit,    kGrBpUsed,     kGrBpPeak,      kGrRealized,
+                                      kGrVolume,     kGrOrderLimit, kGrTradedLimit, kGrTotalLimit,
+                                      kGrOrderValue, kGrOrderPeak,  kGrTradedValue, kGrTradedPeak,
+                                      kGrTotalValue, kGrTotalPeak};
 
 using GroupRiskColumn = SColumn<SRiskRow, SGroupRiskContext>;
 using GroupRiskTable = CColumnTable<SRiskRow, SGroupRiskContext>;
@@ -90,7 +89,7 @@ bool IsKeepableGroupName(const CString& name) {
 }
 
 CMasterGroup* FindCachedGroup(const CString& name) {
-  return HasGlobal() ? TheGlobal().Cache.MasterGroups().FindMasterGroup(name) : nullptr;
+  return HasGlobal() ? StationCache().MasterGroups().FindMasterGroup(name) : nullptr;
 }
 
 }  // namespace
@@ -157,8 +156,8 @@ END_MESSAGE_MAP()
 
 CGroupRiskView::CGroupRiskView() : CRiskListView(kGroupRiskColumns, kGroupRiskShownByDefault) {
   m_totalsRow.group = &m_totals;
-  m_columns = std::make_unique<CBoundColumns<SRiskRow, SGroupRiskContext>>(GroupRiskColumnTable(),
-                                                                           m_ctx);
+  m_columns =
+      std::make_unique<CBoundColumns<SRiskRow, SGroupRiskContext>>(GroupRiskColumnTable(), m_ctx);
   UseColumns(m_columns.get());
 }
 
@@ -257,7 +256,7 @@ void CGroupRiskView::BuildRows() {
         it = m_selected.erase(it);
       }
     }
-    for (const auto& [name, group] : TheGlobal().Cache.MasterGroups().GetMasterGroups()) {
+    for (const auto& [name, group] : StationCache().MasterGroups().GetMasterGroups()) {
       if (group) AddRow(*group);
     }
   }
@@ -459,7 +458,7 @@ void CGroupRiskView::OpenMemberPositions() {
   }
   SWindowArgs args;
   args.texts = {accounts};
-  TheGlobal().OpenPositionSummaryWindow(args);
+  StationWindows().OpenPositionSummaryWindow(args);
 }
 
 CString CGroupRiskView::PrintedWhat(bool selection) const {
@@ -486,7 +485,8 @@ void CGroupRiskView::OnSettings() {
   CPropertySheet sheet(LoadResText(kTextNotifCaption), this);
   sheet.AddPage(&look);
   sheet.AddPage(&notifications);
-  const std::intptr_t answer = HasGlobal() ? TheGlobal().DoModalSheet(&sheet) : sheet.DoModal();
+  const std::intptr_t answer =
+      HasGlobal() ? StationWindows().DoModalSheet(&sheet) : sheet.DoModal();
   if (answer != IDOK) return;
   const SGroupNotifications& values = notifications.values;
   SetNotifications(values.levels, values.colours, values.alerts);

@@ -6,18 +6,18 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
-#include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/risk/RiskSettings.h"
-#include "platform/ui/bars/PropertySheet.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
@@ -34,9 +34,8 @@ constexpr UINT kTextOptionsRiskPrintedAll = 9634;
 constexpr int kOptionsRiskShownByDefault = 5;
 constexpr UINT kTextOptionsRiskHotKeyCaption = 9632;
 constexpr UINT kTextOptionsRiskSettings = 9669;
-constexpr int kOptionsRiskSummable[] = {kOrDelta,      kOrGamma,   kOrTheta, kOrRealized,
+constexpr int kOptionsRiskSummable[] = {kOrDelta,      kOrGamma,    kOrTheta, kOrRealized,
                                         kOrUnrealized, kOrTotalPnl, kOrDayPnl};
-
 
 using OptionsRiskColumn = SColumn<SRiskRow, SOptionsRiskContext>;
 using OptionsRiskTable = CColumnTable<SRiskRow, SOptionsRiskContext>;
@@ -97,7 +96,7 @@ IMPLEMENT_DYNCREATE(COptionsRiskFrame, CRiskFrame)
 
 COptionsRiskFrame::COptionsRiskFrame() : CRiskFrame(kKind, "OptionsRisk", kTemplate) {
   if (!HasGlobal()) return;
-  if (const SWindowArgs* args = TheGlobal().GetOpeningArgs()) m_presetAccount = args->Text(0);
+  if (const SWindowArgs* args = StationWindows().GetOpeningArgs()) m_presetAccount = args->Text(0);
 }
 
 COptionsRiskFrame::~COptionsRiskFrame() = default;
@@ -178,19 +177,20 @@ ON_COMMAND(COptionsRiskView::kCmdLinkSymbol, OnLinkSymbol)
 ON_UPDATE_COMMAND_UI(COptionsRiskView::kCmdLinkSymbol, OnUpdateLinkSymbol)
 END_MESSAGE_MAP()
 
-COptionsRiskView::COptionsRiskView() : CRiskListView(kOptionsRiskColumns, kOptionsRiskShownByDefault) {
+COptionsRiskView::COptionsRiskView()
+    : CRiskListView(kOptionsRiskColumns, kOptionsRiskShownByDefault) {
   m_totalsRow.holder = &m_totals;
   m_ctx.findQuote = [](const CString& underlying) {
     if (!HasGlobal()) return CQuoteRef();
-    const CBaseCache& cache = TheGlobal().Cache;
+    const CBaseCache& cache = StationCache();
     return cache.HoldQuote(cache.FindQuoteInfo(underlying));
   };
   m_ctx.price = [](double price) {
-    return HasGlobal() ? TheGlobal().FormatPrice(price)
+    return HasGlobal() ? StationFormatting().FormatPrice(price)
                        : QuoteToString(price, false, 2, 0, false, false);
   };
   m_ctx.number = [](double value, int decimals) {
-    return HasGlobal() ? TheGlobal().FormatNumber(value, decimals)
+    return HasGlobal() ? StationFormatting().FormatNumber(value, decimals)
                        : QuoteToString(value, false, decimals, 0, false, false);
   };
   if (HasGlobal()) {
@@ -245,11 +245,11 @@ void COptionsRiskView::SaveWindowSettings(const CSettingsSection& section) {
   }
   // Keys of the window's older settings, which nothing reads any more.
   for (const char* key :
-       {"CommRates", "SecFee",   "SecRate",  "EquityComm", "FutureComm", "OptionsComm",
-        "ShowTitle", "ShowMenu", "ShowTool", "ShowStatus", "QtyToOpen",  "QtyToClose",
-        "QtyToInc",  "QtyIsClose", "BuyStp", "SellStp",    "PriceAsNum", "FlatPrice",
-        "BuyInc",    "SellInc",  "BuyPrice", "SellPrice",  "ListAcct",   "ListDest",
-        "ListTif",   "OtcAcct",  "OtcDest",  "OtcTif",     "Tif"}) {
+       {"CommRates", "SecFee",     "SecRate",  "EquityComm", "FutureComm", "OptionsComm",
+        "ShowTitle", "ShowMenu",   "ShowTool", "ShowStatus", "QtyToOpen",  "QtyToClose",
+        "QtyToInc",  "QtyIsClose", "BuyStp",   "SellStp",    "PriceAsNum", "FlatPrice",
+        "BuyInc",    "SellInc",    "BuyPrice", "SellPrice",  "ListAcct",   "ListDest",
+        "ListTif",   "OtcAcct",    "OtcDest",  "OtcTif",     "Tif"}) {
     section.Remove(key);
   }
 }
@@ -309,7 +309,7 @@ void COptionsRiskView::BuildRows() {
   if (HasGlobal()) {
     // The holders in the store's own order, so that the rows come up alike every time.
     std::vector<CItemInfo*> holders;
-    for (const auto& [key, holder] : TheGlobal().Cache.Positions().GetUnderlyingHolders()) {
+    for (const auto& [key, holder] : StationCache().Positions().GetUnderlyingHolders()) {
       if (holder && !holder->UnderlyingName.IsEmpty()) holders.push_back(holder.get());
     }
     std::sort(holders.begin(), holders.end(),
@@ -435,9 +435,7 @@ void COptionsRiskView::PaintRow(CDC& dc, const CRect& rect, const SRiskRow& row,
   if (selected) back = GetSysColor(COLOR_HIGHLIGHT);
   DrawRowCells(
       dc, rect, back, row,
-      [&](int id) {
-        return totals ? TotalCellText(id) : OptionsRiskCellText(row, id, m_ctx);
-      },
+      [&](int id) { return totals ? TotalCellText(id) : OptionsRiskCellText(row, id, m_ctx); },
       [&](int id) {
         return selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : OptionsRiskTextColour(row, id, m_ctx);
       });
@@ -459,7 +457,7 @@ void COptionsRiskView::OpenPositionSummary() {
   if (!HasGlobal() || !row || !row->HasData()) return;
   SWindowArgs args;
   args.texts = {row->holder->AcctName, row->holder->UnderlyingName};
-  TheGlobal().OpenPositionSummaryWindow(args);
+  StationWindows().OpenPositionSummaryWindow(args);
 }
 
 void COptionsRiskView::LinkSelectedSymbol() {
@@ -469,8 +467,8 @@ void COptionsRiskView::LinkSelectedSymbol() {
   const CQuoteInfo* quote = OptionsRiskQuote(*row, m_ctx);
   if (!quote) return;
   const CString& symbol = row->holder->UnderlyingName;
-  TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, symbol, frame->GetLinkGroup(), nullptr, frame,
-                                           false, 0, 0);
+  StationHub().BroadcastLinkSymbol(symbol, symbol, frame->GetLinkGroup(), nullptr, frame, false, 0,
+                                   0);
 }
 
 void COptionsRiskView::OnUpdateLinkSymbol(CCmdUI* cmd) {
@@ -493,7 +491,8 @@ void COptionsRiskView::OnSettings() {
   FillLookPage(*this, page, kOptionsRiskSummable);
   CPropertySheet sheet(LoadResText(kTextOptionsRiskSettings), this);
   sheet.AddPage(&page);
-  const std::intptr_t answer = HasGlobal() ? TheGlobal().DoModalSheet(&sheet) : sheet.DoModal();
+  const std::intptr_t answer =
+      HasGlobal() ? StationWindows().DoModalSheet(&sheet) : sheet.DoModal();
   if (answer != IDOK) return;
   TakeLookPage(*this, page);
   if (RiskFrame()) RiskFrame()->SaveOwnSettings();
@@ -504,7 +503,7 @@ void COptionsRiskView::OnSettings() {
 BOOL COptionsRiskView::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
   if (HasGlobal() && lParam == 0) {
-    const CHotKeyTable& keys = TheGlobal().HotKeys;
+    const CHotKeyTable& keys = StationHotKeys();
     const bool sending = keys.IsAltHotKeyCommand(id);
     const CHotKeyRow* key = nullptr;
     if (keys.IsHotKeyCommand(id)) {
@@ -528,7 +527,7 @@ std::optional<hotkeys::SHotKeyLine> COptionsRiskView::SelectedLine() {
   const SRiskRow* row = RowAt(SingleSelection());
   if (!row || !row->HasData()) return std::nullopt;
   hotkeys::SHotKeyLine line;
-  line.quote = TheGlobal().Cache.HoldQuote(OptionsRiskQuote(*row, m_ctx));
+  line.quote = StationCache().HoldQuote(OptionsRiskQuote(*row, m_ctx));
   line.symbol = row->holder->UnderlyingName;
   line.orderSymbol = row->holder->UnderlyingName;
   line.position = row->holder->Position;
@@ -566,7 +565,7 @@ void COptionsRiskView::DoWindowHotKey(const CHotKeyRow& key) {
       m_filter.Toggle();
       return;
     default:
-      if (HasGlobal()) TheGlobal().DoWindowHotKey(key, RiskFrame());
+      if (HasGlobal()) StationWindows().DoWindowHotKey(key, RiskFrame());
   }
 }
 

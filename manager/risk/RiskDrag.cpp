@@ -6,7 +6,7 @@
 #include "manager/risk/RiskWindow.h"
 
 void CRiskListView::OnRowDrag(int item, CPoint point) {
-  const int clickDrag = HasGlobal() ? TheGlobal().Settings.General.ClickDrag : 0;
+  const int clickDrag = HasGlobal() ? StationSettings().General.ClickDrag : 0;
   const bool movable = item >= 0 && SelectedCount() == 1;
   if (m_rowDrag.Begin(item, point, movable, clickDrag, true)) DragRowsAsText();
 }

@@ -11,9 +11,9 @@
 #include "manager/core/session/Global.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/SysMetrics.h"
@@ -35,9 +35,9 @@ constexpr int kRiskBitmapHeight = 64;
 // The header menu: the window menu's popups (the filter's leads with the clicked column's
 // commands), the window's own commands, closing and exit.
 constexpr SHeaderMenuEntry kRiskHeaderMenu[] = {
-    HeaderPopup(0, 2613),       HeaderPopup(1, 3804, true), HeaderPopup(2, 3734),
-    HeaderSeparator(),          HeaderPopup(3, 2614),       HeaderWindowCommands(2615),
-    HeaderSeparator(),          HeaderCommand(32905, 2616), HeaderCommand(ID_APP_EXIT, 2617)};
+    HeaderPopup(0, 2613), HeaderPopup(1, 3804, true), HeaderPopup(2, 3734),
+    HeaderSeparator(),    HeaderPopup(3, 2614),       HeaderWindowCommands(2615),
+    HeaderSeparator(),    HeaderCommand(32905, 2616), HeaderCommand(ID_APP_EXIT, 2617)};
 
 }  // namespace
 
@@ -99,7 +99,7 @@ CString CRiskFrame::InstanceSection(int number) const {
 }
 
 CString CRiskFrame::LayoutFile() const {
-  return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
+  return HasGlobal() ? StationWindows().GetLayoutFileName() : CString(".\\$OrvLast.ini");
 }
 
 BOOL CRiskFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -181,7 +181,8 @@ void CRiskFrame::ShowTitleWithFile(const CString& fileName) {
 
 void CRiskFrame::ShowUserTitle(UINT text) {
   CString title = LoadResText(text);
-  if (HasGlobal() && !TheGlobal().GetUserId().IsEmpty()) title += " - " + TheGlobal().GetUserId();
+  if (HasGlobal() && !StationSession().GetUserId().IsEmpty())
+    title += " - " + StationSession().GetUserId();
   SetBaseTitle(title);
   ShowTitleWithFile(CString());
 }
@@ -336,7 +337,8 @@ void CRiskListView::OnInitialUpdate() {
 void CRiskListView::OnDestroy() {
   if (m_frame) {
     for (const CString& section : LastFilterSections()) {
-      CSettingsSection(m_frame->LayoutFile(), section).SetText("LastFilter", m_filter.GetLastPath());
+      CSettingsSection(m_frame->LayoutFile(), section)
+          .SetText("LastFilter", m_filter.GetLastPath());
     }
     // The frame and its totals bar outlive the view for a moment: they stop asking it.
     if (CRiskTotalsBar* bar = m_frame->GetTotalsBar()) bar->SetView(nullptr);
@@ -651,12 +653,12 @@ SHeaderMenu CRiskListView::HeaderMenu() const {
 CString CRiskListView::PrintedUser() const {
   if (!HasGlobal()) return {};
   // The station as its main window names it.
-  if (const HWND main = TheGlobal().GetMainWnd(); main && ::IsWindow(main)) {
+  if (const HWND main = StationWindows().GetMainWnd(); main && ::IsWindow(main)) {
     CString title;
     CWnd::FromHandle(main)->GetWindowText(title);
     if (!title.IsEmpty()) return title;
   }
-  return TheGlobal().GetUserId();
+  return StationSession().GetUserId();
 }
 
 void CRiskListView::DrawTotalsRow(CDC& dc, const CRect& rect) {
@@ -754,13 +756,13 @@ void CRiskListView::OnUpdateHideRows(CCmdUI* cmd) { cmd->Enable(SelectedCount() 
 void CRiskListView::OnUpdateShowHidden(CCmdUI* cmd) { cmd->Enable(!m_hidden.empty()); }
 
 void CRiskListView::OnToOrderWindow() {
-  if (HasGlobal() && m_frame) TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, CString());
+  if (HasGlobal() && m_frame) StationHub().SendToOrderWindow(nullptr, m_frame, CString());
 }
 
 // ---- The filter
 
 std::intptr_t CRiskListView::RunFilterDialog(CDialog& dialog) {
-  return HasGlobal() ? TheGlobal().DoModal(&dialog, false) : dialog.DoModal();
+  return HasGlobal() ? StationWindows().DoModal(&dialog, false) : dialog.DoModal();
 }
 
 void CRiskListView::ShowFilterFile(const CString& fileName) {
@@ -865,7 +867,8 @@ void CRiskListView::ApplyLook(const SRiskLook& look, std::span<const int> summed
       list.SetColumnWidth(index, 0);
     } else if (width <= 0) {
       // Wide enough for its title.
-      const int title = GetColumns() ? list.GetStringWidth(GetColumns()->Title(static_cast<int>(id))) : 0;
+      const int title =
+          GetColumns() ? list.GetStringWidth(GetColumns()->Title(static_cast<int>(id))) : 0;
       list.SetColumnWidth(index, std::max(kFillerWidth, title + 28));
     }
   }

@@ -111,7 +111,7 @@ void CQuoteConsoleFrame::OnTimer1s() {
 }
 
 void CQuoteConsoleFrame::PrintAccounts() {
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  CMainFrame* main = HasGlobal() ? StationWindows().GetMainWindow() : nullptr;
   CZevIdavView* view = main ? main->GetMainList() : nullptr;
   if (!m_out || !view || m_secondsSinceAccounts < kAccountSeconds) return;
   // Account, description, realized, unrealized and total P&L, under the list's own headings.

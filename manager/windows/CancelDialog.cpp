@@ -13,6 +13,6 @@ bool CCancelDialog::Open(const CString& caption, const CString& message) {
 
 BOOL CCancelDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  CenterWindow(HasGlobal() ? TheGlobal().GetMainOwner() : nullptr);
+  CenterWindow(HasGlobal() ? StationWindows().GetMainOwner() : nullptr);
   return TRUE;
 }

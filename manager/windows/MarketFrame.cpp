@@ -30,9 +30,9 @@ CMarketFrame::CMarketFrame(int kind, const char* name, UINT menuId, CSize size)
   m_templateSection = m_name + "-0";
   SetSection(m_templateSection);
   if (HasGlobal()) {
-    UseInstanceSection(TheGlobal().GetInstanceNumber(kind));
+    UseInstanceSection(StationWindows().GetInstanceNumber(kind));
     // The base has listed this window already.
-    m_firstOfKind = TheGlobal().CountWindows(kind) <= 1;
+    m_firstOfKind = StationWindows().CountWindows(kind) <= 1;
   }
 }
 
@@ -52,7 +52,7 @@ BOOL CMarketFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = m_size.cx;
   cs.cy = m_size.cy;
   if (HasGlobal()) {
-    const CString file = TheGlobal().GetLayoutFileName();
+    const CString file = StationWindows().GetLayoutFileName();
     TakeSavedPlace(cs, file, GetSection(), m_firstOfKind);
     const SControlBars bars = ReadControlBars(file, GetSection());
     m_showTitle = bars.title;
@@ -92,7 +92,7 @@ void CMarketFrame::OnClose() {
 
 void CMarketFrame::OnSysCommand(UINT id, LPARAM lParam) {
   if (LeavesNormalPlace(*this, id) && HasGlobal()) {
-    WriteWindowPos(*this, TheGlobal().GetLayoutFileName(), GetSection(), m_templateSection);
+    WriteWindowPos(*this, StationWindows().GetLayoutFileName(), GetSection(), m_templateSection);
   }
   CBaseFrame::OnSysCommand(id, lParam);
 }
@@ -115,8 +115,8 @@ void CMarketFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CBaseFrame::OnActivate(state, other, minimized);
   // Activated while a link group is being formed, the window joins it.
   if (state != WA_INACTIVE && HasGlobal()) {
-    CMainFrame* main = TheGlobal().GetMainWindow();
-    if (main && main->IsLinkMode()) SetLinkGroup(TheGlobal().GetLinkGroup());
+    CMainFrame* main = StationWindows().GetMainWindow();
+    if (main && main->IsLinkMode()) SetLinkGroup(StationWindows().GetLinkGroup());
   }
 }
 

@@ -97,7 +97,7 @@ std::unique_ptr<COrvStatusBar> MakeMailStatusBar(CWnd& frame) {
 
 const CHotKeyRow* FindWindowHotKey(UINT id) {
   if (!HasGlobal() || id > 0xFFFF) return nullptr;
-  const CHotKeyRow* row = TheGlobal().HotKeys.FindCommandRow(static_cast<WORD>(id));
+  const CHotKeyRow* row = StationHotKeys().FindCommandRow(static_cast<WORD>(id));
   return row && row->Category == CHotKeyRow::kCategoryWindow ? row : nullptr;
 }
 
@@ -105,7 +105,7 @@ bool RunWindowHotKeyCommand(CBaseFrame& frame, UINT id,
                             const std::function<bool(int action)>& ownAction) {
   const CHotKeyRow* row = FindWindowHotKey(id);
   if (!row) return false;
-  if (!ownAction || !ownAction(row->Action)) TheGlobal().DoWindowHotKey(*row, &frame);
+  if (!ownAction || !ownAction(row->Action)) StationWindows().DoWindowHotKey(*row, &frame);
   return true;
 }
 
@@ -213,6 +213,6 @@ bool TakeSnapshotCompanyName(const CQuoteRplyMsg* reply, const CString& symbol, 
   quote.AddSym(symbol.GetString(), "*");
   quote.Level = 1;
   quote.FundamentalData = 1;
-  TheGlobal().FrameHub.SendQuoteRequest(quote, &frame, false, false);
+  StationHub().SendQuoteRequest(quote, &frame, false, false);
   return true;
 }

@@ -38,7 +38,7 @@ void StepDestinationBox(CComboBox& box, bool next) {
 bool TranslateWindowSwitchKey(const MSG& msg, CBaseFrame& frame) {
   if (msg.message != WM_KEYDOWN || !HasGlobal() || !KeyHeld(VK_CONTROL)) return false;
   if (msg.wParam != VK_TAB && msg.wParam != VK_LEFT && msg.wParam != VK_RIGHT) return false;
-  CFrameHub& hub = TheGlobal().FrameHub;
+  CFrameHub& hub = StationHub();
   const bool back = msg.wParam == VK_LEFT || (msg.wParam == VK_TAB && KeyHeld(VK_SHIFT));
   if (back) {
     hub.ActivatePrevWindow(nullptr, &frame);

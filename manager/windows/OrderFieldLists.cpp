@@ -35,7 +35,7 @@ void FillCommissions(CComboBox& box) {
   box.ResetContent();
   box.AddString(LoadResText(kTextNoCommission));
   if (HasGlobal()) {
-    for (const auto& [name, item] : TheGlobal().Cache.GetCommissions()) {
+    for (const auto& [name, item] : StationCache().GetCommissions()) {
       if (!name.IsEmpty()) box.AddString(name);
     }
   }
@@ -46,7 +46,7 @@ void SelectAccountCommission(CComboBox& box, CString account) {
   account.Trim();
   CString name;
   if (HasGlobal()) {
-    if (const CAcctItem* acct = TheGlobal().Cache.FindAccount(account)) name = acct->CommName;
+    if (const CAcctItem* acct = StationCache().FindAccount(account)) name = acct->CommName;
   }
   if (name.IsEmpty() || box.SelectString(-1, name) < 0) {
     box.SelectString(-1, LoadResText(kTextNoCommission));

@@ -104,6 +104,16 @@ const CQxCmdLineInfo& StationCmdLine() { return TheGlobal().CmdLine; }
 CBaseCache& StationCache() { return TheGlobal().Cache; }
 CFrameHub& StationHub() { return TheGlobal().FrameHub; }
 CHotKeyTable& StationHotKeys() { return TheGlobal().HotKeys; }
+CStationWindows& StationWindows() { return TheGlobal(); }
+CStationSession& StationSession() { return TheGlobal(); }
+COrderChecker& StationOrderChecker() { return TheGlobal().OrderChecker; }
+CSymbolTests& StationSymbols() { return TheGlobal(); }
+CFormatting& StationFormatting() { return TheGlobal(); }
+CDestServices& StationDests() { return TheGlobal(); }
+CDestInfoList& StationDestInfo() { return TheGlobal().GetDestInfoList(); }
+CMsgConversions& StationConversions() { return TheGlobal(); }
+CCodeTexts& StationCodeTexts() { return TheGlobal(); }
+CSharedDrawing& StationDrawing() { return TheGlobal().Drawing; }
 
 CGlobal::CGlobal() : FrameHub(*this), Settings(*this) {
   if (g_live) throw std::logic_error("the central object exists already");

@@ -49,6 +49,8 @@
 #include "manager/core/session/ServerModals.h"
 #include "manager/core/session/SharedDrawing.h"
 #include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/core/session/ThreadSafeList.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/core/session/WindowRegistry.h"
@@ -125,7 +127,9 @@ class CGlobal : public CSettingsHost,
                 public CLayoutServices,
                 public CRiskAlerts,
                 public CNetDiagnostics,
-                public CLoginHost {
+                public CLoginHost,
+                public CStationWindows,
+                public CStationSession {
  public:
   // The program version the login and the greetings report.
   static constexpr int kVersionMajor = 10;
@@ -197,10 +201,10 @@ class CGlobal : public CSettingsHost,
   const std::vector<CString>& GetProgramArguments() const { return m_programArgs; }
   // The main frame records itself when it is created and forgets itself when it goes.
   void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
-  CMainFrame* GetMainWindow() const { return m_mainFrame; }
-  HWND GetMainWnd() const;
+  CMainFrame* GetMainWindow() const override { return m_mainFrame; }
+  HWND GetMainWnd() const override;
   // The main window as the owner of the session's own popups.
-  CWnd* GetMainOwner() const;
+  CWnd* GetMainOwner() const override;
   // The main window's caption shows the session (user, connections) afresh.
   void ShowSessionTitle();
   // The main frame is going: the local programs are logged out and told to end without saving,
@@ -235,14 +239,14 @@ class CGlobal : public CSettingsHost,
   // program ends for one of them.
   bool CheckCommandLine();
   // One idle pass of the application, so that menus and bars show the state of now.
-  void RunIdleOnce();
+  void RunIdleOnce() override;
 
   // --- Modal runs
   // A dialog run modally; with `disable` every window is disabled for the run and enabled
   // again however it ends, the dialog's window destroyed on the way included.
-  std::intptr_t DoModal(CDialog* dialog, bool disable);
+  std::intptr_t DoModal(CDialog* dialog, bool disable) override;
   // A property sheet, always with every window disabled.
-  std::intptr_t DoModalSheet(CPropertySheet* sheet);
+  std::intptr_t DoModalSheet(CPropertySheet* sheet) override;
   void EnableAllFrames(bool enable);
   CDialog* GetModalDialog() const { return m_modalDialog; }
   CPropertySheet* GetModalSheet() const { return m_modalSheet; }
@@ -253,20 +257,20 @@ class CGlobal : public CSettingsHost,
   // --- Keyboard services
   // Keypad keys with Num Lock on ("ShiftThousands"): the edit takes that many alternate lots.
   // True when the key was taken.
-  bool TranslateNumpadKey(const MSG& msg, CEdit* edit);
+  bool TranslateNumpadKey(const MSG& msg, CEdit* edit) override;
   // The keys of an order window's quantity field: lot digits, exact quantities, the price
   // steps, the position's quantity (C), half of it (H), a zero more (K), the market word (M)
   // and the quick keys. `keyCombo`, `keyEdit` and `displayQty` may be null.
   void HandleQtyFieldKey(const MSG& msg, CEdit* qtyEdit, CPriceEdit* priceEdit, CBaseFrame* frame,
                          CComboBox* keyCombo, CEdit* keyEdit, int positionQty,
-                         CComboBox* displayQty);
+                         CComboBox* displayQty) override;
   // The name of a key combination (flags 1 Shift, 2 Ctrl, 4 Alt, 8 extended).
   static CString HotKeyText(UINT flags, UINT virtualKey);
   // The program-wide actions of a window hot key that the window does not handle itself: 30
   // clears the order-target window's symbol, 36 restores and 37 minimises every window, 44
   // activates the next window, 45 cancels every swipe order, 47 closes a trading window, 60
   // activates the position summary. Other actions do nothing.
-  void DoWindowHotKey(const CHotKeyRow& row, CBaseFrame* frame);
+  void DoWindowHotKey(const CHotKeyRow& row, CBaseFrame* frame) override;
 
   // --- Shared drawing
   // The upper half a vertical gradient of the two 16-bit colours, the rest solid.
@@ -277,15 +281,15 @@ class CGlobal : public CSettingsHost,
   // locate monitor's, the others draw on a dark one.
   static COLORREF GetOrderStatusColor(const COrderUpdateItem* order, int cellKind);
   // Adds "[name]" for each multi-destination list of 'E' or 'O', once.
-  void FillBracketedNameCombo(CComboBox* combo, char instrument);
+  void FillBracketedNameCombo(CComboBox* combo, char instrument) override;
   // A most-recent-first list: the text goes to the top and is selected.
   static void ComboMoveToTop(CComboBox* combo, const CString& text);
   static void SetListBoxExtent(CListBox* list);
   // A status line of the main window shown at once, during long work on the GUI thread.
   void SetStatusPaneText(int pane, const CString& text);
   // The quick order-entry destinations after and before `text`, wrapping.
-  CString GetNextListEntry(const CString& text) const;
-  CString GetPrevListEntry(const CString& text) const;
+  CString GetNextListEntry(const CString& text) const override;
+  CString GetPrevListEntry(const CString& text) const override;
   static UINT GetLoginBitmapId() { return 680; }
   static COLORREF GetBannerColor() { return RGB(0, 48, 107); }
   UINT GetBannerBitmapId() const;
@@ -296,81 +300,84 @@ class CGlobal : public CSettingsHost,
 
   // --- Window lists (borrowed; frames add and remove themselves)
   // ----------------------------------
-  std::vector<CBaseFrame*>& GetFrameList() { return m_frames; }
+  std::vector<CBaseFrame*>& GetFrameList() override { return m_frames; }
   std::vector<CBaseFrame*>& GetFastList() { return m_fastFrames; }
   std::vector<CBaseFrame*>& GetSecondFastList() { return m_secondFastFrames; }
   // `frame` while it is on the frame list (a window that may have gone during a walk), or null.
   CBaseFrame* FindFrame(const CBaseFrame* frame) const;
   bool HasFrame(const CBaseFrame* frame) const { return FindFrame(frame) != nullptr; }
   // The live frame whose number on the wire is `wireId`, or null.
-  CBaseFrame* FindFrameByWireId(int wireId) const;
-  int CountWindows(int kind) const;
+  CBaseFrame* FindFrameByWireId(int wireId) const override;
+  int CountWindows(int kind) const override;
   // The first open frame of the kind, or null.
-  CBaseFrame* FindFrameOfKind(int kind) const;
+  CBaseFrame* FindFrameOfKind(int kind) const override;
   // Opens a window or program of a saved kind during a restore, with empty arguments and no
   // companions, its instance number raised first; true when the kind is one this station opens
   // something for. A program goes on with the pending list when it connects back; a window at
   // once.
-  bool OpenWindowOfKind(int kind);
+  bool OpenWindowOfKind(int kind) override;
 
   // --- Window kinds
   // ---------------------------------------------------------------------------------
   // Each window kind opens from its document template: the application registers one per kind
   // whose classes are in WindowRegistry (a kind without one opens nothing). Borrowed.
   void SetKindTemplate(int kind, CDocTemplate* docTemplate);
-  CDocTemplate* GetKindTemplate(int kind) const;
+  CDocTemplate* GetKindTemplate(int kind) const override;
   // The open operation of every kind: the station's right for it, its count rule (one window,
   // up to the window limit, or any number), its document template, the timer list it joins,
   // its arguments and its companions. The new window, the one brought to the front instead, or
   // null when nothing opened.
-  CBaseFrame* OpenKindWindow(int kind, SWindowArgs args);
+  CBaseFrame* OpenKindWindow(int kind, SWindowArgs args) override;
   // Whether the station has the right a kind needs (true for kinds that need none).
   bool MayOpenKind(int kind) const;
   // The arguments of the window being created, for its constructor; null otherwise.
-  const SWindowArgs* GetOpeningArgs() const { return m_openingArgs; }
+  const SWindowArgs* GetOpeningArgs() const override { return m_openingArgs; }
   // One opener per kind. Texts and numbers go in `texts` and `numbers` in the order given.
-  CBaseFrame* OpenLevelOneWindow(const SWindowArgs& args = {});              // 101
-  CBaseFrame* OpenLevelTwoWindow(const SWindowArgs& args = {});              // 102
-  CBaseFrame* OpenStockWatchWindow(int number = 0);                          // 104
-  CBaseFrame* OpenTasWindow(const CString& symbol = {}, bool link = false);  // 105
-  CBaseFrame* OpenPositionSummaryWindow(const SWindowArgs& args = {});       // 106
-  CBaseFrame* OpenMailWindow(int number = 0);                                // 108
-  CBaseFrame* OpenTraderListWindow();                                        // 110
-  CBaseFrame* OpenTradeMaintWindow(int number = 0, const CString& text = {}, int value = 0);
-  CBaseFrame* OpenOrderMaintWindow(int number = 0, const CString& text = {}, int value = 0);
-  CBaseFrame* OpenClockWindow(int number = 0);             // 116
-  CBaseFrame* OpenAcctListWindow();                        // 117
-  CBaseFrame* OpenNewsWindow(const CString& symbol = {});  // 120
-  CBaseFrame* OpenMdxWindow(const CString& text = {});     // 122
-  CBaseFrame* OpenMiniOeWindow(const CString& symbol = {}, const CString& account = {});
-  CBaseFrame* OpenFunDataWindow();                           // 125
-  CBaseFrame* OpenTopTenWindow();                            // 126
-  CBaseFrame* OpenTradeSumWindow();                          // 129
-  CBaseFrame* OpenDomeWindow(const SWindowArgs& args = {});  // 135
-  CBaseFrame* OpenLoeWindow(const CString& listName = {}, const std::vector<CString>& symbols = {});
-  CBaseFrame* OpenCardedTeWindow();                                // 138
-  CBaseFrame* OpenOptionsChainWindow(const CString& symbol = {});  // 139
-  CBaseFrame* OpenOptionsOeWindow(const SWindowArgs& args = {});   // 141
-  CBaseFrame* OpenAmWindow();                                      // 142
+  CBaseFrame* OpenLevelOneWindow(const SWindowArgs& args = {}) override;              // 101
+  CBaseFrame* OpenLevelTwoWindow(const SWindowArgs& args = {}) override;              // 102
+  CBaseFrame* OpenStockWatchWindow(int number = 0) override;                          // 104
+  CBaseFrame* OpenTasWindow(const CString& symbol = {}, bool link = false) override;  // 105
+  CBaseFrame* OpenPositionSummaryWindow(const SWindowArgs& args = {}) override;       // 106
+  CBaseFrame* OpenMailWindow(int number = 0) override;                                // 108
+  CBaseFrame* OpenTraderListWindow() override;                                        // 110
+  CBaseFrame* OpenTradeMaintWindow(int number = 0, const CString& text = {},
+                                   int value = 0) override;
+  CBaseFrame* OpenOrderMaintWindow(int number = 0, const CString& text = {},
+                                   int value = 0) override;
+  CBaseFrame* OpenClockWindow(int number = 0) override;             // 116
+  CBaseFrame* OpenAcctListWindow() override;                        // 117
+  CBaseFrame* OpenNewsWindow(const CString& symbol = {}) override;  // 120
+  CBaseFrame* OpenMdxWindow(const CString& text = {}) override;     // 122
+  CBaseFrame* OpenMiniOeWindow(const CString& symbol = {}, const CString& account = {}) override;
+  CBaseFrame* OpenFunDataWindow() override;                           // 125
+  CBaseFrame* OpenTopTenWindow() override;                            // 126
+  CBaseFrame* OpenTradeSumWindow() override;                          // 129
+  CBaseFrame* OpenDomeWindow(const SWindowArgs& args = {}) override;  // 135
+  CBaseFrame* OpenLoeWindow(const CString& listName = {},
+                            const std::vector<CString>& symbols = {}) override;
+  CBaseFrame* OpenCardedTeWindow() override;                                // 138
+  CBaseFrame* OpenOptionsChainWindow(const CString& symbol = {}) override;  // 139
+  CBaseFrame* OpenOptionsOeWindow(const SWindowArgs& args = {}) override;   // 141
+  CBaseFrame* OpenAmWindow() override;                                      // 142
   // The notification log (143), or with `notification` clear the activity log (107).
-  CBaseFrame* OpenActLogWindow(int number = 0, bool notification = true);
-  CBaseFrame* OpenOptionsRiskWindow(const CString& text = {});  // 145
-  CBaseFrame* OpenGroupRiskWindow();                            // 146
-  CBaseFrame* OpenLocateWindow(int first = 0, int second = 0);  // 150
-  CBaseFrame* OpenRssFeedWindow();                              // 152
-  CBaseFrame* OpenBobWindow();                                  // 153
+  CBaseFrame* OpenActLogWindow(int number = 0, bool notification = true) override;
+  CBaseFrame* OpenOptionsRiskWindow(const CString& text = {}) override;  // 145
+  CBaseFrame* OpenGroupRiskWindow() override;                            // 146
+  CBaseFrame* OpenLocateWindow(int first = 0, int second = 0) override;  // 150
+  CBaseFrame* OpenRssFeedWindow() override;                              // 152
+  CBaseFrame* OpenBobWindow() override;                                  // 153
   // Its settings section is the monitor section, which the caller sets first. Blanks in the
   // second text become '-'.
   CBaseFrame* OpenSingleMonitorWindow(const CString& first = {}, const CString& second = {},
-                                      char instrument = 0);  // 156
-  CBaseFrame* OpenImbMonWindow();                            // 158
-  CBaseFrame* OpenSeekingAlphaWindow();                      // 159
-  CBaseFrame* OpenScannerWindow(bool link = false);          // 161
+                                      char instrument = 0) override;  // 156
+  CBaseFrame* OpenImbMonWindow() override;                            // 158
+  CBaseFrame* OpenSeekingAlphaWindow() override;                      // 159
+  CBaseFrame* OpenScannerWindow(bool link = false) override;          // 161
   // Chart windows and chart programs count together against the window limit; at the limit
   // nothing opens and nothing comes to the front. Blanks in the symbol become '-'.
-  CBaseFrame* OpenChartWindow(const CString& symbol = {}, bool link = false);  // 162
+  CBaseFrame* OpenChartWindow(const CString& symbol = {}, bool link = false) override;  // 162
   // Always a new window: an account, a symbol and a third value.
-  CBaseFrame* OpenOrderHistoryWindow(const SWindowArgs& args = {});
+  CBaseFrame* OpenOrderHistoryWindow(const SWindowArgs& args = {}) override;
   // The kinds' document templates, by kind (0 for a kind without one).
   static UINT KindTemplateId(int kind);
   // The display name of a window kind.
@@ -384,10 +391,10 @@ class CGlobal : public CSettingsHost,
   // The station's ladder display mode changed: every ladder window saves itself and opens
   // again in the new mode, with the same settings.
   void ReopenDomeWindows();
-  bool IsLadderDisplay() const { return m_ladderDisplay; }
+  bool IsLadderDisplay() const override { return m_ladderDisplay; }
   // The section the next single-monitor window takes its settings from.
-  const CString& GetMonitorSection() const { return m_monitorSection; }
-  void SetMonitorSection(const CString& section) { m_monitorSection = section; }
+  const CString& GetMonitorSection() const override { return m_monitorSection; }
+  void SetMonitorSection(const CString& section) override { m_monitorSection = section; }
 
   // --- Log
   // ------------------------------------------------------------------------------------------
@@ -428,9 +435,10 @@ class CGlobal : public CSettingsHost,
   // Sends on the main connection once logged in (a login or logout at any time); the caller
   // keeps the message. False when it was not sent: no main connection, the login not yet
   // accepted, or the connection refused it.
-  bool SendToServer(CBaseMsg* msg);
+  bool SendToServer(CBaseMsg* msg) override;
   // Routes a request to the quote side by its destination name; false when no path took it.
-  bool SendToQuoteServer(CBaseMsg* msg, const CString& destination, int threadId, bool convert);
+  bool SendToQuoteServer(CBaseMsg* msg, const CString& destination, int threadId,
+                         bool convert) override;
   void SendToAllQuoteConnections(CBaseMsg* msg);
   // Trims a quote request to the station's symbol limit: symbols windows or local programs
   // receive already, option symbols and recently requested ones pass; new ones while there is
@@ -451,9 +459,9 @@ class CGlobal : public CSettingsHost,
   void OnQuoteStartTimer();
   // The quick retry of a lost quote server while the session is in service.
   void OnQuoteRetryTimer();
-  bool IsEsignalQuotes() const { return m_esignalMode; }
+  bool IsEsignalQuotes() const override { return m_esignalMode; }
   void SetEsignalQuotes(bool on) { m_esignalMode = on; }
-  CDataSocket* GetMainConnection() const { return m_mainConnection.get(); }
+  CDataSocket* GetMainConnection() const override { return m_mainConnection.get(); }
   bool IsDirectoryMode() const { return m_directoryMode; }
   void SetDirectoryModeForTest(bool on) { m_directoryMode = on; }
   bool IsQuoteStart() const { return m_quoteStart; }
@@ -522,17 +530,18 @@ class CGlobal : public CSettingsHost,
   void SetExternalShutdown() { m_externalShutdown = true; }
   bool IsExternalShutdown() const { return m_externalShutdown; }
   // An execution-report popup over the requester; logged while no presenter is installed.
-  void ShowExeReport(const SExeReportPopup& popup, CDataSocket* connection, CWnd* window);
+  void ShowExeReport(const SExeReportPopup& popup, CDataSocket* connection, CWnd* window) override;
   void SetExeReportPresenter(CExeReportPresenter* presenter) { m_exePresenter = presenter; }
   // The session's own popups (the presenter unless a test put another in).
   CExeReportPopups& ExeReports() { return m_exeReports; }
   // The modal windows that servers' messages open: one at a time, never one inside another.
   CServerModals& ServerModals() { return m_serverModals; }
   // A message box over the main window that a server's message asks for, through ServerModals.
-  void ShowServerMessage(const CString& text, const CString& caption, UINT type);
+  void ShowServerMessage(const CString& text, const CString& caption, UINT type) override;
   // The same over `owner` (the window the server's reply reached), or over the main window when
   // `owner` is gone by the box's turn.
-  void ShowServerMessage(CWnd* owner, const CString& text, const CString& caption, UINT type);
+  void ShowServerMessage(CWnd* owner, const CString& text, const CString& caption,
+                         UINT type) override;
   // A quote server identified itself: its name, address and provider; it is in service.
   void OnQuoteServerIdentified(CSocketThread* connection, const CIdentifyMsg& identify);
   bool IsQuoteServerIdentified() const { return m_quoteIdentified; }
@@ -606,7 +615,7 @@ class CGlobal : public CSettingsHost,
   unsigned GetSungardListenPort() const { return m_sungardListenPort; }
   CSocketThread* GetEsignalConnection() const { return m_esignalConnection.get(); }
   CSocketThread* GetSungardConnection() const { return m_sungardConnection.get(); }
-  void StartChartProgram(bool withGroup, const CString& symbol);
+  void StartChartProgram(bool withGroup, const CString& symbol) override;
   void StartEsignalFeed();
   void StartSungardConnection();
   // The wait for the Sungard bridge is over (its timer fired or it identified itself); false
@@ -657,7 +666,7 @@ class CGlobal : public CSettingsHost,
   // A kind's window instance number, raised; and as it stands (a constructor builds its
   // settings section from it).
   int NextInstanceNumber(int kind);
-  int GetInstanceNumber(int kind) const;
+  int GetInstanceNumber(int kind) const override;
   void SetInstanceNumber(int kind, int number) { m_instanceNumbers[kind] = number; }
   // Every number to 0; the open-programs text and the monitor section emptied.
   void ResetWindowInstanceNumbers();
@@ -732,23 +741,23 @@ class CGlobal : public CSettingsHost,
   OrvTime GetServerTime() const override;
   void SetServerTimeOffset(OrvTime seconds) { m_serverTimeOffset = seconds; }
   void SetTimeZoneOffset(OrvTime seconds) { m_timeZoneOffset = seconds; }
-  OrvTime GetServerTimeOffset() const { return m_serverTimeOffset; }
-  OrvTime GetTimeZoneOffset() const { return m_timeZoneOffset; }
-  CString GetAppTitle() const;
+  OrvTime GetServerTimeOffset() const override { return m_serverTimeOffset; }
+  OrvTime GetTimeZoneOffset() const override { return m_timeZoneOffset; }
+  CString GetAppTitle() const override;
   // The password every login of the session uses.
   const CSecretText& GetStoredPassword() const { return m_storedPassword; }
-  bool IsLoggedIn() const { return m_loggedIn; }
+  bool IsLoggedIn() const override { return m_loggedIn; }
   // 0 not logged in, 1 logged in, 2 the order server is late.
   int GetSessionState() const { return m_sessionState; }
   bool IsSuperUser() const { return m_superUser; }
-  char GetLoginStationType() const { return m_stationType; }
+  char GetLoginStationType() const override { return m_stationType; }
   void SetLoginStationTypeForTest(char type) { m_stationType = type; }
-  bool IsAcctMaintAllowed() const { return m_allowAcctMaint; }
-  const CString& GetServerDate() const { return m_serverDate; }
+  bool IsAcctMaintAllowed() const override { return m_allowAcctMaint; }
+  const CString& GetServerDate() const override { return m_serverDate; }
   const CString& GetSettlementDate() const { return m_settlementDate; }
   const CString& GetPriorTradingDate() const { return m_priorTradingDate; }
-  bool IsServerStop() const { return m_serverStop; }
-  bool IsDemo() const { return m_demo; }
+  bool IsServerStop() const override { return m_serverStop; }
+  bool IsDemo() const override { return m_demo; }
   // The current server list of the directory's login reply, or null.
   const CLoginMsg* GetReceivedServerList() const { return m_serverList.get(); }
   void SetServerListForTest(std::unique_ptr<CLoginMsg> list);
@@ -760,14 +769,14 @@ class CGlobal : public CSettingsHost,
   // a new table replaces and destroys the previous one). Null while there is none.
   HACCEL GetHotKeyAccelerators() const { return HotKeys.GetAccelerators(); }
   // The new-mail indicator's blink, which the main window's 500 ms timer flips.
-  bool IsMailBlinkOn() const { return m_mailBlink; }
+  bool IsMailBlinkOn() const override { return m_mailBlink; }
   void FlipMailBlink() { m_mailBlink = !m_mailBlink; }
   void SetMailBlink(bool on) { m_mailBlink = on; }
   // While armed, a window activated from another program brings the others back behind it
   // (with "BringToFront").
   bool IsBringToFrontArmed() const { return m_bringToFrontArmed; }
   void ArmBringToFront(bool on) { m_bringToFrontArmed = on; }
-  int GetLinkGroup() const { return m_linkGroup; }
+  int GetLinkGroup() const override { return m_linkGroup; }
   void SetLinkGroup(int group) { m_linkGroup = group; }
   // A server picked in the connection dialog: section "CS", or "QCS" with a region.
   void SetChosenServer(const CString& section, const CString& key, const CString& host, int port);
@@ -781,8 +790,8 @@ class CGlobal : public CSettingsHost,
   // --- Station rights
   // ---------------------------------------------------------------------------------
   bool IsLiteLayout() const;
-  bool IsOptionsOeAllowed() const;
-  bool IsDomeAllowed() const;
+  bool IsOptionsOeAllowed() const override;
+  bool IsDomeAllowed() const override;
   bool IsLevelOneAllowed() const;
   bool IsLevelTwoAllowed() const;
   bool IsMiniOeAllowed() const;
@@ -792,7 +801,7 @@ class CGlobal : public CSettingsHost,
   bool IsChartAllowed() const;
   bool IsImbMonAllowed() const;
   bool IsMdxAllowed() const;
-  char GetStationType() const;
+  char GetStationType() const override;
   int GetWindowLimit() const;
   bool HasSungardMarkets() const;
   bool HasQuoteLimit() const;

@@ -36,7 +36,7 @@ CAcctListFrame::CAcctListFrame() : CBaseFrame(kKind) { SetSection(kSection); }
 CAcctListFrame::~CAcctListFrame() = default;
 
 BOOL CAcctListFrame::PreCreateWindow(CREATESTRUCT& cs) {
-  if (HasGlobal()) TakeSavedPlace(cs, TheGlobal().GetLayoutFileName(), kSection, true);
+  if (HasGlobal()) TakeSavedPlace(cs, StationWindows().GetLayoutFileName(), kSection, true);
   return CBaseFrame::PreCreateWindow(cs);
 }
 
@@ -99,7 +99,7 @@ void CAcctListFrame::OnReplyMsg(CBaseMsg* msg) {
     case MsgTypes::AcctMaintRplyMsg:
       // An accepted change comes back as an account update; only a refusal is told.
       if (!msg->GetRejectReasonString().IsEmpty()) {
-        TheGlobal().ShowServerMessage(
+        StationSession().ShowServerMessage(
             this, LoadResText(kTextChangeRefused) + msg->GetRejectReasonString(),
             LoadResText(kTextRowsCaption), MB_OK | MB_ICONWARNING);
       }
@@ -155,7 +155,7 @@ void CAcctListFrame::OnDestroy() {
 }
 
 bool CAcctListFrame::SendToServer(CBaseMsg& request) {
-  if (!HasGlobal() || !TheGlobal().GetMainConnection()) return false;
+  if (!HasGlobal() || !StationSession().GetMainConnection()) return false;
   CGlobal& global = TheGlobal();
   global.StampFromMainConnection(request);
   request.SourceThreadId = GetWireId();
@@ -175,7 +175,7 @@ void CAcctListFrame::SaveSettings() {
     GetWindowRect(&rect);
     CString pos;
     pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
-    CSettingsSection(TheGlobal().GetLayoutFileName(), kSection).SetText("WindowPos", pos);
+    CSettingsSection(StationWindows().GetLayoutFileName(), kSection).SetText("WindowPos", pos);
   }
   CBaseFrame::SaveSettings();
 }

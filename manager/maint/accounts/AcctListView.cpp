@@ -128,7 +128,7 @@ void CAcctListView::OnInitialUpdate() {
   if (HasGlobal()) {
     LOGFONT font{};
     CClientDC dc(this);
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), CAcctListFrame::kSection);
+    const CSettingsSection section(StationWindows().GetLayoutFileName(), CAcctListFrame::kSection);
     if (section.Font(font, &dc)) UseListFont(font);
   }
   CreateColumns();
@@ -153,7 +153,7 @@ void CAcctListView::CreateColumns() {
   std::array<int, kColumnCount + 1> order{};
   std::vector<int> given;
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), CAcctListFrame::kSection);
+    const CSettingsSection section(StationWindows().GetLayoutFileName(), CAcctListFrame::kSection);
     const CString savedWidths = section.Text("ColumnWidth");
     int start = 0;
     for (int& width : widths) {
@@ -198,7 +198,7 @@ void CAcctListView::CreateColumns() {
 
 void CAcctListView::SaveSettings() {
   if (!HasGlobal() || !GetSafeHwnd()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), CAcctListFrame::kSection);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), CAcctListFrame::kSection);
   CListCtrl& list = GetListCtrl();
   std::array<int, kColumnCount + 1> order{};
   if (list.GetColumnOrderArray(order.data(), kColumnCount + 1)) {
@@ -241,7 +241,7 @@ int CAcctListView::FindRow(const CString& acct) const {
 
 void CAcctListView::AddRow(const CAcctItem* record) {
   auto row = std::make_unique<AcctRows::SRow>();
-  row->record = HasGlobal() ? TheGlobal().Cache.HoldAccount(record) : CAcctRef();
+  row->record = HasGlobal() ? StationCache().HoldAccount(record) : CAcctRef();
   row->name = record->Acct;
   m_byName[row->name] = row.get();
   CListCtrl& list = GetListCtrl();
@@ -265,7 +265,7 @@ void CAcctListView::LoadAccounts() {
   m_byName.clear();
   m_recordsForgotten = false;
   if (HasGlobal()) {
-    for (const auto& [name, record] : TheGlobal().Cache.GetAccounts()) {
+    for (const auto& [name, record] : StationCache().GetAccounts()) {
       if (record) AddRow(record.get());
     }
   }
@@ -278,13 +278,13 @@ void CAcctListView::OnAcctUpdate(const CAcctMaintRqstMsg& update) {
   const CString key =
       update.Action == 'C' && !update.OldAcct.IsEmpty() ? update.OldAcct : update.Acct;
   int item = FindRow(key);
-  const CAcctItem* record = HasGlobal() ? TheGlobal().Cache.FindAccount(update.Acct) : nullptr;
+  const CAcctItem* record = HasGlobal() ? StationCache().FindAccount(update.Acct) : nullptr;
   switch (update.Action) {
     case 'A':
     case 'C':
       if (item >= 0 && record) {
         auto* row = reinterpret_cast<AcctRows::SRow*>(GetListCtrl().GetItemData(item));
-        row->record = TheGlobal().Cache.HoldAccount(record);
+        row->record = StationCache().HoldAccount(record);
         if (row->name != record->Acct) {
           m_byName.erase(row->name);
           row->name = record->Acct;
@@ -449,7 +449,7 @@ void CAcctListView::OnWindowSettings() {
     dialog.m_titles[static_cast<std::size_t>(id)] = table.Title(id);
     dialog.m_shown[static_cast<std::size_t>(id)] = GetListCtrl().GetColumnWidth(id) > 0;
   }
-  if (TheGlobal().DoModal(&dialog, true) == IDOK) ApplySettings(dialog);
+  if (StationWindows().DoModal(&dialog, true) == IDOK) ApplySettings(dialog);
 }
 
 void CAcctListView::ApplySettings(const CAlSettingsDlg& dialog) {
@@ -457,7 +457,7 @@ void CAcctListView::ApplySettings(const CAlSettingsDlg& dialog) {
   m_settings.hiliteByStatus = dialog.m_hiliteByStatus;
   static_cast<AcctRows::SStatusColours&>(m_settings) = dialog.m_colours;
   m_settings.theme = dialog.m_theme;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), CAcctListFrame::kSection);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), CAcctListFrame::kSection);
   // The colours are kept with the window's other settings, when it saves them.
   WriteSetting(section, kAcctListKeys, &S::theme, m_settings);
   WriteSetting(section, kAcctListKeys, &S::gridLines, m_settings);
@@ -533,7 +533,7 @@ CString CAcctListView::PrintedWhat(bool selection) const {
 }
 
 CString CAcctListView::PrintedUser() const {
-  return HasGlobal() ? TheGlobal().GetUserId() : CString();
+  return HasGlobal() ? StationSession().GetUserId() : CString();
 }
 
 CString CAcctListView::SelectionText() const { return SelectedCellsText(); }
@@ -878,11 +878,11 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
     contracts.StoreRows();
     const AcctEdit::SCheck check = AcctEdit::CheckBeforeSend(
         values, isNew,
-        [](const CString& acct) { return TheGlobal().Cache.FindAccount(acct) != nullptr; });
+        [](const CString& acct) { return StationCache().FindAccount(acct) != nullptr; });
     if (check.Failed() || !isNew) return check;
     // A back-office account another account uses is asked about, not refused.
     const CString& boAcct = values.account.boAcct;
-    const auto& accounts = TheGlobal().Cache.GetAccounts();
+    const auto& accounts = StationCache().GetAccounts();
     const bool shared = std::any_of(accounts.begin(), accounts.end(), [&boAcct](const auto& acct) {
       return acct.second && acct.second->BoAcct == boAcct;
     });

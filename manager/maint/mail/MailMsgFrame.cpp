@@ -94,13 +94,13 @@ int CMailMsgFrame::OnCreate(LPCREATESTRUCT cs) {
   m_bar = std::move(bar);
   m_bar->FillKinds();
   if (!m_showMenu) ToggleMenuBar(kTemplate);
-  if (m_showTitle && HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
+  if (m_showTitle && HasGlobal() && StationCmdLine().Multi) ShowInstanceCaption();
   return 0;
 }
 
 void CMailMsgFrame::OnSettingsChanged(const SSettingsChange& change) {
   CBaseFrame::OnSettingsChanged(change);
-  if ((GetStyle() & WS_CAPTION) && HasGlobal() && TheGlobal().CmdLine.Multi) {
+  if ((GetStyle() & WS_CAPTION) && HasGlobal() && StationCmdLine().Multi) {
     ShowInstanceCaption();
   }
 }
@@ -129,7 +129,7 @@ void CMailMsgFrame::LoadSettings() {
   if (m_inView) m_inView->SetColours(m_settings.inBack, m_settings.inText);
   if (m_outView) m_outView->SetColours(m_settings.outBack, m_settings.outText);
   // The conversation reads in the font every list of the program uses.
-  if (CFont* font = TheGlobal().Drawing.GetDialogFont(); font && font->GetSafeHandle()) {
+  if (CFont* font = StationDrawing().GetDialogFont(); font && font->GetSafeHandle()) {
     for (CWnd* view : {static_cast<CWnd*>(m_inView), static_cast<CWnd*>(m_outView)}) {
       if (view && view->GetSafeHwnd()) view->SetFont(font);
     }
@@ -204,11 +204,11 @@ void CMailMsgFrame::ApplySettings(const SMailSettings& settings) {
 
 void CMailMsgFrame::OnFrameReady() {
   // Before a login there is no station to name: the window's own name.
-  const CString station = HasGlobal() ? TheGlobal().GetUserId() : CString();
+  const CString station = HasGlobal() ? StationSession().GetUserId() : CString();
   SetWindowTitle(station.IsEmpty() ? LoadResText(kTextMessenger) : station);
   if (m_outView) SetActiveView(m_outView);
   if (m_bar) m_bar->SetFocus();
-  if (HasGlobal()) TheGlobal().FrameHub.StopMailBlink();
+  if (HasGlobal()) StationHub().StopMailBlink();
   RequestMailList(0);
   RequestStations(CString());
 }
@@ -216,7 +216,7 @@ void CMailMsgFrame::OnFrameReady() {
 void CMailMsgFrame::RequestStations(const CString& lastStation) {
   if (!HasGlobal()) return;
   CStationListRqstMsg request;
-  request.Station = TheGlobal().GetUserId();
+  request.Station = StationSession().GetUserId();
   request.LastStation = lastStation;
   request.Flags |= CStationListRqstMsg::kFlagPage;
   SendRequest(request);
@@ -229,7 +229,7 @@ void CMailMsgFrame::RequestMailList(int lastRecordId) {
   }
   if (!HasGlobal()) return;
   CMailListRqstMsg request;
-  request.Station = TheGlobal().GetUserId();
+  request.Station = StationSession().GetUserId();
   request.RqstType = '>';
   request.RecordCnt = MailEntries::kPageSize;
   request.RecordId = lastRecordId;
@@ -284,19 +284,19 @@ void CMailMsgFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
   auto* mail = dynamic_cast<CMailMsg*>(msg);
   if (!mail) return;
   if (m_inView && !m_listLoading) m_inView->AppendMail(*mail);
-  if (m_active && HasGlobal()) TheGlobal().FrameHub.StopMailBlink();
+  if (m_active && HasGlobal()) StationHub().StopMailBlink();
 }
 
 void CMailMsgFrame::OnMailIndicatorChanged() {
-  if (HasGlobal() && TheGlobal().IsMailBlinkOn() && !m_active) FlashWindow(TRUE);
+  if (HasGlobal() && StationWindows().IsMailBlinkOn() && !m_active) FlashWindow(TRUE);
 }
 
 void CMailMsgFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CBaseFrame::OnActivate(state, other, minimized);
   m_active = state != WA_INACTIVE;
   if (!m_active || !HasGlobal()) return;
-  const bool blinking = TheGlobal().IsMailBlinkOn();
-  TheGlobal().FrameHub.StopMailBlink();
+  const bool blinking = StationWindows().IsMailBlinkOn();
+  StationHub().StopMailBlink();
   if (blinking) FlashWindow(FALSE);
 }
 
@@ -328,11 +328,11 @@ bool CMailMsgFrame::TranslateMailKey(const MSG& msg) {
   if (ctrl && HasGlobal()) {
     const bool shift = MailKeyDown(VK_SHIFT);
     if ((msg.wParam == VK_TAB && !shift) || msg.wParam == VK_RIGHT) {
-      TheGlobal().FrameHub.ActivateNextWindow(nullptr, this, 0, false);
+      StationHub().ActivateNextWindow(nullptr, this, 0, false);
       return true;
     }
     if ((msg.wParam == VK_TAB && shift) || msg.wParam == VK_LEFT) {
-      TheGlobal().FrameHub.ActivatePrevWindow(nullptr, this);
+      StationHub().ActivatePrevWindow(nullptr, this);
       return true;
     }
   }
@@ -376,7 +376,7 @@ void CMailMsgFrame::OnNewMessage() {
 
 void CMailMsgFrame::OnSettings() {
   CMailSettingsDlg dialog(m_settings, this);
-  const INT_PTR result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  const INT_PTR result = HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (result == IDOK) ApplySettings(dialog.GetSettings());
 }
 
@@ -385,5 +385,5 @@ void CMailMsgFrame::OnToggleMenu() { ToggleMenuBar(kTemplate); }
 void CMailMsgFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() ? 1 : 0); }
 
 void CMailMsgFrame::OnToOrderWindow() {
-  if (HasGlobal()) TheGlobal().FrameHub.SendToOrderWindow(nullptr, this, CString());
+  if (HasGlobal()) StationHub().SendToOrderWindow(nullptr, this, CString());
 }

@@ -45,7 +45,7 @@ void CMailRecipientDlgBar::FillKinds() {
   auto* kinds = static_cast<CComboBox*>(GetDlgItem(kKindList));
   if (!kinds) return;
   kinds->ResetContent();
-  const char stationType = HasGlobal() ? TheGlobal().GetLoginStationType() : 0;
+  const char stationType = HasGlobal() ? StationSession().GetLoginStationType() : 0;
   const std::vector<MailEntries::SRecipientKind> offered = MailEntries::RecipientKinds(stationType);
   for (const MailEntries::SRecipientKind& kind : offered) {
     kinds->AddString(LoadResText(kind.text));
@@ -72,7 +72,7 @@ CString CMailRecipientDlgBar::GetStation() const {
 
 void CMailRecipientDlgBar::OfferStation(const CString& station) {
   if (!m_station.GetSafeHwnd() || station.IsEmpty()) return;
-  if (HasGlobal() && station == TheGlobal().GetUserId()) return;
+  if (HasGlobal() && station == StationSession().GetUserId()) return;
   if (m_station.FindStringExact(-1, station) < 0) m_station.AddString(station);
 }
 
@@ -105,7 +105,7 @@ bool CMailRecipientDlgBar::SendMail() {
   const CString text = MailEntries::WireText(outBox ? outBox->GetText() : CString());
   if (text.IsEmpty()) return refuse(kTextNothingToSend, outBox);
 
-  if (HasGlobal() && TheGlobal().HasMainConnection()) {
+  if (HasGlobal() && StationSession().HasMainConnection()) {
     CGlobal& global = TheGlobal();
     CNewMailMsg mail;
     mail.Text = text;

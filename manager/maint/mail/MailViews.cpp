@@ -60,7 +60,7 @@ void CMailInView::Clear() {
 void CMailInView::AppendEntry(const CString& time, const CString& origin, char stationType,
                               const CString& station, const CString& text) {
   if (text.IsEmpty() || !GetSafeHwnd()) return;
-  const bool fromOthers = !HasGlobal() || origin != TheGlobal().GetUserId();
+  const bool fromOthers = !HasGlobal() || origin != StationSession().GetUserId();
   CMailMsgFrame* frame = Frame();
   const bool newLine = frame && frame->GetSettings().newLine;
   CEdit& edit = GetEditCtrl();

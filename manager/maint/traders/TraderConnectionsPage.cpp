@@ -193,7 +193,7 @@ void CTlConnectionsPg::OnAdd() {
         return TraderEdit::HasServer(rows, address, port, -1);
       },
       this);
-  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   const TraderEdit::SServerRow added{TraderEdit::FormatDotted(dialog.m_address), dialog.m_port};
   rows.push_back(added);
   ShowList(m_current, &added);
@@ -212,7 +212,7 @@ void CTlConnectionsPg::OnEdit() {
       this);
   dialog.m_address = AddressOf(rows[static_cast<std::size_t>(row)].host);
   dialog.m_port = rows[static_cast<std::size_t>(row)].port;
-  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   const TraderEdit::SServerRow edited{TraderEdit::FormatDotted(dialog.m_address), dialog.m_port};
   rows[static_cast<std::size_t>(row)] = edited;
   // The edited row stays chosen where the order puts it.

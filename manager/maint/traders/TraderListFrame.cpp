@@ -65,7 +65,7 @@ CTraderListFrame::~CTraderListFrame() {
 BOOL CTraderListFrame::CreateFromTemplate() { return CreateKindWindow(kTemplate); }
 
 BOOL CTraderListFrame::PreCreateWindow(CREATESTRUCT& cs) {
-  if (HasGlobal()) TakeSavedPlace(cs, TheGlobal().GetLayoutFileName(), kSection, true);
+  if (HasGlobal()) TakeSavedPlace(cs, StationWindows().GetLayoutFileName(), kSection, true);
   return CBaseFrame::PreCreateWindow(cs);
 }
 
@@ -88,7 +88,7 @@ void CTraderListFrame::OnSettingsChanged(const SSettingsChange& change) {
 }
 
 void CTraderListFrame::OnFrameReady() {
-  if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
+  if (HasGlobal()) SetWindowTitle(StationSession().GetUserId());
   if (m_view) m_view->DeleteAllRows();
   RequestStationList(CString());
 }
@@ -96,7 +96,7 @@ void CTraderListFrame::OnFrameReady() {
 void CTraderListFrame::OnStartupComplete() { OnFrameReady(); }
 
 bool CTraderListFrame::SendToServer(CBaseMsg& request) {
-  if (!HasGlobal() || !TheGlobal().HasMainConnection()) return false;
+  if (!HasGlobal() || !StationSession().HasMainConnection()) return false;
   CGlobal& global = TheGlobal();
   global.StampFromMainConnection(request);
   request.SourceThreadId = GetWireId();
@@ -104,7 +104,7 @@ bool CTraderListFrame::SendToServer(CBaseMsg& request) {
 }
 
 bool CTraderListFrame::SendStationMaint(CStationMaintRqstMsg& request) {
-  if (!HasGlobal() || !TheGlobal().HasMainConnection()) return false;
+  if (!HasGlobal() || !StationSession().HasMainConnection()) return false;
   CGlobal& global = TheGlobal();
   request.MsgVersion = kStationMaintVersion;
   global.StampFromMainConnection(request);
@@ -125,7 +125,7 @@ bool CTraderListFrame::RequestFullRecord(const CString& station) {
 void CTraderListFrame::RequestStationList(const CString& lastStation) {
   if (!HasGlobal()) return;
   CStationListRqstMsg request;
-  request.Station = TheGlobal().GetUserId();
+  request.Station = StationSession().GetUserId();
   request.LastStation = lastStation;
   request.Flags |= CStationListRqstMsg::kFlagPage;
   if (SendToServer(request)) ++m_pagesRequested;
@@ -138,8 +138,8 @@ void CTraderListFrame::OnAttribLegend() {
   }
   STraderListContext ctx;
   if (HasGlobal()) {
-    ctx.viewerType = TheGlobal().GetLoginStationType();
-    ctx.serverStop = TheGlobal().IsServerStop();
+    ctx.viewerType = StationSession().GetLoginStationType();
+    ctx.serverStop = StationSession().IsServerStop();
   }
   auto legend = std::make_unique<CTlAttribLegendDlg>(this, ctx);
   if (!legend->CreateAndShow()) return;
@@ -220,7 +220,7 @@ void CTraderListFrame::SaveWindowPos() {
   GetWindowRect(&rect);
   CString pos;
   pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
-  CSettingsSection(TheGlobal().GetLayoutFileName(), kSection).SetText("WindowPos", pos);
+  CSettingsSection(StationWindows().GetLayoutFileName(), kSection).SetText("WindowPos", pos);
 }
 
 void CTraderListFrame::SaveSettings() {

@@ -122,7 +122,7 @@ void CTraderListView::RefreshContext() {
 
 void CTraderListView::LoadSettings() {
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), CTraderListFrame::kSection);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), CTraderListFrame::kSection);
   ReadSettings(section, kTraderListKeys, m_settings);
   if (m_settings.sortColumn < 0 || m_settings.sortColumn >= kTraderColumns) {
     m_settings.sortColumn = 0;
@@ -144,7 +144,8 @@ void CTraderListView::BuildColumns() {
   std::array<int, kTraderColumns + 1> order{};
   for (int i = 0; i <= kTraderColumns; ++i) order[static_cast<std::size_t>(i)] = i;
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), CTraderListFrame::kSection);
+    const CSettingsSection section(StationWindows().GetLayoutFileName(),
+                                   CTraderListFrame::kSection);
     section.IntList("ColumnWidth", "", widths.data(), kTraderColumns);
     std::array<int, kTraderColumns> saved{};
     const int given = section.IntList("ColumnOrder", "", saved.data(), kTraderColumns);
@@ -186,7 +187,7 @@ void CTraderListView::SaveSettings() {
   for (int id = 0; id < kTraderColumns; ++id) {
     widths[static_cast<std::size_t>(id)] = list.GetColumnWidth(id);
   }
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), CTraderListFrame::kSection);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), CTraderListFrame::kSection);
   section.SetIntList("ColumnOrder", order.data(), kTraderColumns);
   section.SetIntList("ColumnWidth", widths.data(), kTraderColumns);
   m_settings.sortColumn = m_sortIndex;
@@ -290,7 +291,7 @@ void CTraderListView::OnStationListReply(CStationListRplyMsg& reply) {
     return;
   }
   // A list of another station's is the open editor's: the stations a manager oversees.
-  if (reply.Station != TheGlobal().GetUserId()) {
+  if (reply.Station != StationSession().GetUserId()) {
     if (m_editStations) m_editStations->OnStationListRply(reply);
     return;
   }
@@ -319,7 +320,7 @@ void CTraderListView::OnStationListReply(CStationListRplyMsg& reply) {
 void CTraderListView::OnStationUpdate(const CStationMaintRqstMsg& update) {
   if (!HasGlobal() || !GetSafeHwnd()) return;
   RefreshContext();
-  const CString self = TheGlobal().GetUserId();
+  const CString self = StationSession().GetUserId();
   if (update.Action == 'D') {
     RemoveRow(FindRow(update.Station));
     ShowRowCount();
@@ -492,7 +493,7 @@ CString CTraderListView::PrintedWhat(bool selection) const {
 }
 
 CString CTraderListView::PrintedUser() const {
-  return HasGlobal() ? TheGlobal().GetUserId() : CString();
+  return HasGlobal() ? StationSession().GetUserId() : CString();
 }
 
 void CTraderListView::OnEditTrader() {
@@ -668,7 +669,8 @@ void CTraderListView::ApplyCopiedRecord() {
     if (CWnd* choice = m_editGeneral->GetDlgItem(CTlGeneralPage::kCopyFrom)) choice->SetFocus();
     return;
   }
-  TraderEdit::ApplyTemplate(*copied, {GetCurrentDateText(), TheGlobal().IsDemo()}, *m_editValues);
+  TraderEdit::ApplyTemplate(*copied, {GetCurrentDateText(), StationSession().IsDemo()},
+                            *m_editValues);
   m_copiedRouting.clear();
   for (const auto& item : copied->RoutingItems) {
     if (item) m_copiedRouting.push_back(*item);
@@ -738,10 +740,10 @@ void CTraderListView::OnWindowSettings() {
   dialog.hasFont = current && current->GetLogFont(&dialog.font) != 0;
   dialog.hasInitialFont = m_hasInitialFont;
   dialog.initialFont = m_initialFont;
-  if (TheGlobal().DoModal(&dialog, true) != IDOK || !GetSafeHwnd()) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK || !GetSafeHwnd()) return;
 
   m_settings.gridLines = dialog.gridLines != 0;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), CTraderListFrame::kSection);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), CTraderListFrame::kSection);
   section.SetInt("Theme", dialog.theme);
   section.SetSwitch("GridLines", m_settings.gridLines);
   CClientDC dc(this);

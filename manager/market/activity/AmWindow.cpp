@@ -144,7 +144,7 @@ CString AmCellText(const SAmEntry& entry, int id, const SAmContext& ctx) {
       text.Format("%d", order.Qty);
       return text;
     case kAmSymbolColumn:
-      return HasGlobal() ? TheGlobal().ToDisplaySymbol(order.Sym) : order.Sym;
+      return HasGlobal() ? StationSymbols().ToDisplaySymbol(order.Sym) : order.Sym;
     case kAmPriceColumn:
       return CFormatting::OrderItemPriceText(order, true);
     case kAmAcctColumn:
@@ -192,7 +192,7 @@ END_MESSAGE_MAP()
 CAmFrame::CAmFrame() : CBaseFrame(kKind), m_layout(AmDefaultLayout()) {
   SetSection(kSection);
   SetPeriodicFlags(GetPeriodicFlags() | kTimer1s);
-  if (HasGlobal()) m_ctx.giveupShown = (TheGlobal().StationCfg.Features & kAmGiveupRight) != 0;
+  if (HasGlobal()) m_ctx.giveupShown = (StationConfig().Features & kAmGiveupRight) != 0;
 }
 
 CAmFrame::~CAmFrame() = default;
@@ -203,7 +203,7 @@ BOOL CAmFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = 844;
   cs.cy = 610;
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), kSection);
+    const CSettingsSection section(StationWindows().GetLayoutFileName(), kSection);
     TakeSavedPlace(cs, section.File(), section.Name(), true);
     const SControlBars bars = ReadControlBars(section.File(), section.Name());
     m_showTitle = bars.title;
@@ -236,7 +236,7 @@ BOOL CAmFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
 
 void CAmFrame::LoadSettings() {
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), kSection);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), kSection);
   m_layout = AmDefaultLayout();
   section.ColumnIds("TopCols", "", m_layout.data(), kAmColumnCount);
   section.ColumnWidths("TopWidths", m_layout.data(), kAmColumnCount);
@@ -257,7 +257,7 @@ void CAmFrame::LoadSettings() {
 
 void CAmFrame::WriteSettings() {
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), kSection);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), kSection);
   CString bars;
   bars.Format("%d,%d,%d,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0, 0, 1);
   section.SetText("ControlBars", bars);
@@ -300,8 +300,8 @@ void CAmFrame::TakeLayoutFrom(const CAmPaneView& pane) {
 
 void CAmFrame::ShowTitle() {
   CString title = LoadResText(m_paused ? kTextAmPausedTitle : kTextAmTitle);
-  if (HasGlobal() && !TheGlobal().CmdLine.Pid.IsEmpty()) {
-    title += " - " + TheGlobal().CmdLine.Pid;
+  if (HasGlobal() && !StationCmdLine().Pid.IsEmpty()) {
+    title += " - " + StationCmdLine().Pid;
   }
   SetWindowTitle(title);
 }
@@ -324,7 +324,7 @@ void CAmFrame::Register() {
 }
 
 OrvTime CAmFrame::ServerNow() const {
-  return HasGlobal() ? TheGlobal().GetServerTime() : GetClock().Now();
+  return HasGlobal() ? StationSession().GetServerTime() : GetClock().Now();
 }
 
 CAmBottomList::SShowRules CAmFrame::ShowRules() const {
@@ -437,8 +437,7 @@ bool CAmFrame::AnyBottomMarked() const { return !m_bottomList.MarkedIds().empty(
 void CAmFrame::OnUpdatePause(CCmdUI* cmd) { cmd->SetCheck(m_paused); }
 
 void CAmFrame::OnUpdateCancelMarked(CCmdUI* cmd) {
-  cmd->Enable(HasGlobal() && (TheGlobal().StationCfg.Features & kAmCancelRight) != 0 &&
-              AnyBottomMarked());
+  cmd->Enable(HasGlobal() && (StationConfig().Features & kAmCancelRight) != 0 && AnyBottomMarked());
 }
 
 void CAmFrame::OnUpdateRemoveMarked(CCmdUI* cmd) { cmd->Enable(AnyBottomMarked()); }
@@ -468,7 +467,7 @@ void CAmFrame::CancelMarked() {
   }
   // Oldest first. Each order is found again by its record id at its turn: an entry the pane
   // freed or reused meanwhile is another order's now and is not touched.
-  SendSpacedCancels(*this, marked.size(), kCancelSpacingMs, TheGlobal().FrameHub.MainWireId(),
+  SendSpacedCancels(*this, marked.size(), kCancelSpacingMs, StationHub().MainWireId(),
                     [&](std::size_t i) -> const COrderUpdateItem* {
                       const SAmEntry* entry = m_bottomList.Find(marked[marked.size() - 1 - i]);
                       return entry && AmMayCancel(entry->record) ? &entry->record : nullptr;
@@ -487,7 +486,8 @@ void CAmFrame::OnSettings() {
   CFont* current = m_top ? m_top->GetListCtrl().GetFont() : nullptr;
   if (!settings.font && current && current->GetLogFont(&listFont)) settings.font = listFont;
   CAmSettingsDlg dialog(settings, this);
-  const std::intptr_t answer = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  const std::intptr_t answer =
+      HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (answer != IDOK) return;
   const SAmSettings& chosen = dialog.GetSettings();
   m_topList.SetLimit(chosen.topLimit);
@@ -656,7 +656,7 @@ void CAmPaneView::OpenHistory(const SAmEntry& entry) const {
   SWindowArgs args;
   args.numbers = {entry.record.RecordId, 0};
   args.instrument = entry.record.Instrument;
-  TheGlobal().OpenOrderHistoryWindow(args);
+  StationWindows().OpenOrderHistoryWindow(args);
 }
 
 void CAmPaneView::OnHistory() {
@@ -715,7 +715,7 @@ void CAmPaneView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   CFont* font = GetListCtrl().GetFont();
   // A station of type 'S' tells its unconfirmed orders by their slanted writing.
   const bool unconfirmed = entry && entry->record.MsgConfirm != 'X';
-  if (unconfirmed && HasGlobal() && TheGlobal().IsStationTypeS() && m_italic.GetSafeHandle()) {
+  if (unconfirmed && HasGlobal() && StationSession().IsStationTypeS() && m_italic.GetSafeHandle()) {
     font = &m_italic;
   }
   CFont* old = font ? dc->SelectObject(font) : nullptr;

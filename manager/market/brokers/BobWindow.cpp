@@ -57,7 +57,7 @@ constexpr UINT kBobCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_EN
 // The file the section lives in: new windows' defaults apart from the layout.
 CString BobSettingsFile(const CString& section) {
   if (section.Find("-0") >= 0) return CAppSettings::kDefaultsFile;
-  return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString();
+  return HasGlobal() ? StationWindows().GetLayoutFileName() : CString();
 }
 
 // The grid's compare function: `type` is the sort column's content.
@@ -69,11 +69,11 @@ int CompareBobCells(LPARAM first, LPARAM second, LPARAM type) {
 }
 
 CString BobBrokerName(const CString& sym, const CString& code) {
-  return HasGlobal() ? TheGlobal().LookupBrokerName(sym, code) : CString();
+  return HasGlobal() ? StationDests().LookupBrokerName(sym, code) : CString();
 }
 
 CString BobQuantity(int quantity) {
-  return HasGlobal() ? TheGlobal().FormatQuantity(quantity)
+  return HasGlobal() ? StationFormatting().FormatQuantity(quantity)
                      : CString(FormatC("%d", quantity).c_str());
 }
 
@@ -120,7 +120,7 @@ BOOL CBobFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = 940;
   cs.cy = 455;
   if (HasGlobal()) {
-    const CString layout = TheGlobal().GetLayoutFileName();
+    const CString layout = StationWindows().GetLayoutFileName();
     TakeSavedPlace(cs, layout, GetSection(), m_firstOfKind);
     const SControlBars bars = ReadControlBars(layout, GetSection());
     m_showTitle = bars.title;
@@ -161,20 +161,20 @@ void CBobFrame::RequestSymbolBook(const CString& text) {
   if (trimmed.IsEmpty() || !HasGlobal()) return;
   CString root;
   CString shareClass;
-  TheGlobal().SplitShareClass(trimmed, root, shareClass);
+  StationSymbols().SplitShareClass(trimmed, root, shareClass);
   m_root = root;
   m_shareClass = shareClass.IsEmpty() ? 0 : shareClass[0];
   const auto request = MakeBobBookRequest(root, true);
   if (!request) return;
   m_replied = false;
-  TheGlobal().SendToQuoteServer(*request, request->Object, this, true);
+  StationSession().SendToQuoteServer(*request, request->Object, this, true);
 }
 
 void CBobFrame::RequestBrokerBook(const CString& code) {
   const auto request = MakeBobBookRequest(code, false);
   if (!request || !HasGlobal()) return;
   m_replied = false;
-  TheGlobal().SendToQuoteServer(*request, request->Object, this, true);
+  StationSession().SendToQuoteServer(*request, request->Object, this, true);
 }
 
 void CBobFrame::SubscribeTrades(const CString& text, bool subscribe) {
@@ -183,7 +183,7 @@ void CBobFrame::SubscribeTrades(const CString& text, bool subscribe) {
   if (trimmed.IsEmpty() || !HasGlobal()) return;
   CString root;
   CString shareClass;
-  TheGlobal().SplitShareClass(trimmed, root, shareClass);
+  StationSymbols().SplitShareClass(trimmed, root, shareClass);
   if (subscribe) {
     m_root = root;
   } else {
@@ -194,7 +194,7 @@ void CBobFrame::SubscribeTrades(const CString& text, bool subscribe) {
 }
 
 void CBobFrame::SendTradeRequest(CQuoteRqstMsg& request) {
-  if (HasGlobal()) TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
+  if (HasGlobal()) StationHub().SendQuoteRequest(request, this, false, false);
 }
 
 void CBobFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
@@ -246,7 +246,7 @@ void CBobFrame::WriteSettings(const CString& section) {
     GetWindowRect(&place);
     CString text;
     text.Format("%d %d %d %d", place.left, place.top, place.right, place.bottom);
-    CSettingsSection(TheGlobal().GetLayoutFileName(), section).SetText("WindowPos", text);
+    CSettingsSection(StationWindows().GetLayoutFileName(), section).SetText("WindowPos", text);
   }
 }
 
@@ -267,8 +267,8 @@ void CBobFrame::OnClose() {
 
 void CBobFrame::OnLinkMode() {
   if (HasGlobal()) {
-    if (CMainFrame* main = TheGlobal().GetMainWindow(); main && main->IsLinkMode()) {
-      TheGlobal().FrameHub.EndLinkMode();
+    if (CMainFrame* main = StationWindows().GetMainWindow(); main && main->IsLinkMode()) {
+      StationHub().EndLinkMode();
     }
   }
   StartLinkMode(m_view ? m_view->GetSymbolText() : CString());
@@ -299,8 +299,7 @@ BOOL CBobFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     // The send-to-order-window key sends the symbol the window shows.
     const CHotKeyRow* row = FindWindowHotKey(LOWORD(wParam));
     if (row && row->Action == hotkeys::kActionBackToSender) {
-      TheGlobal().FrameHub.SendToOrderWindow(nullptr, this,
-                                             m_view ? m_view->GetSymbolText() : CString());
+      StationHub().SendToOrderWindow(nullptr, this, m_view ? m_view->GetSymbolText() : CString());
       return TRUE;
     }
     if (RunWindowHotKeyCommand(*this, LOWORD(wParam))) return TRUE;
@@ -391,7 +390,7 @@ void CBobView::OnInitialUpdate() {
 }
 
 void CBobView::SetupGrid() {
-  if (HasGlobal()) m_symbolBox.SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+  if (HasGlobal()) m_symbolBox.SetAutoComplete(StationSettings().General.SymAutoComplete);
   m_grid = std::make_unique<CGridCtrl>(0, 0, 0, 0);
   if (!m_grid->Create(CRect(0, kGridTop, 200, 200), this, kGridId, WS_CHILD | WS_VISIBLE)) return;
   CGridCtrl& grid = *m_grid;
@@ -475,7 +474,7 @@ void CBobView::SubscribeBrokerSymbols(bool subscribe) {
     if (row->symbol.IsEmpty()) continue;
     CString root;
     CString shareClass;
-    TheGlobal().SplitShareClass(row->symbol, root, shareClass);
+    StationSymbols().SplitShareClass(row->symbol, root, shareClass);
     if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
   }
   if (const auto request = MakeBobTradeRequest(roots, subscribe)) {
@@ -580,8 +579,8 @@ void CBobView::LoadSymbol(const CString& text) {
     m_frame->RequestSymbolBook(symbol);
   }
   if (m_frame && m_frame->GetLinkGroup() > 0 && HasGlobal()) {
-    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, CString(), m_frame->GetLinkGroup(), nullptr,
-                                             m_frame, false, 0.0, 0);
+    StationHub().BroadcastLinkSymbol(symbol, CString(), m_frame->GetLinkGroup(), nullptr, m_frame,
+                                     false, 0.0, 0);
   }
   if (m_frame) m_frame->UpdateCaption();
   UpdateSymbolBoxColour();
@@ -598,7 +597,7 @@ void CBobView::LoadBroker() {
   m_broker = GetBrokerText();
   m_brokerBox.SetFocus();
   if (CWnd* label = GetDlgItem(kBrokerNameId)) {
-    label->SetWindowText(HasGlobal() ? TheGlobal().LookupBrokerName("XXX.BR", m_broker) : "");
+    label->SetWindowText(HasGlobal() ? StationDests().LookupBrokerName("XXX.BR", m_broker) : "");
   }
   if (!m_broker.IsEmpty() && m_frame) m_frame->RequestBrokerBook(m_broker);
   UpdateSymbolBoxColour();
@@ -610,7 +609,7 @@ void CBobView::OnBookOfBrokersReply(CQuoteRplyMsg& reply) {
   for (CQuoteItem* item = reply.GetFirstQuoteItem(); item; item = reply.GetNextQuoteItem()) {
     CString root;
     CString shareClass;
-    TheGlobal().SplitShareClass(item->Sym, root, shareClass);
+    StationSymbols().SplitShareClass(item->Sym, root, shareClass);
     if (shareClass.IsEmpty()) shareClass = "*";
     const CBobBook::SApplied applied = m_book.ApplyReplyItem(*item, shareClass);
     if (applied.created) AddGridRow(*applied.row);
@@ -625,7 +624,7 @@ void CBobView::OnBookOfBrokersReply(CQuoteRplyMsg& reply) {
 
 void CBobView::OnQuoteUpdate(const CQuoteMsg& quote) {
   if (!m_frame || !m_frame->IsReplyReceived() || !HasGlobal()) return;
-  if (!TheGlobal().HasMarketPermission(quote.MarketCode)) return;
+  if (!StationSession().HasMarketPermission(quote.MarketCode)) return;
   // A trade without a size says nothing about who traded how much.
   if ((quote.Presence[0] & CQuoteMsg::kHasLast) == 0 || quote.LastSize < 0) return;
   const CString buyer = quote.TextS10.Get();
@@ -634,7 +633,7 @@ void CBobView::OnQuoteUpdate(const CQuoteMsg& quote) {
     if (quote.Sym != m_symbol) return;
     CString root;
     CString shareClass;
-    TheGlobal().SplitShareClass(quote.Sym, root, shareClass);
+    StationSymbols().SplitShareClass(quote.Sym, root, shareClass);
     if (shareClass.IsEmpty()) shareClass = "*";
     for (SBobRow* row : m_book.ApplySymbolTrade(shareClass, root, buyer, seller, quote.LastSize,
                                                 quote.LastPrice)) {
@@ -733,7 +732,7 @@ void CBobView::OnUpdateExport(CCmdUI* cmd) {
 void CBobView::OnBrokerCodes() {
   // The firm's list is the main window's; a change reaches this window as a broker-code change.
   if (HasGlobal()) {
-    if (CMainFrame* main = TheGlobal().GetMainWindow()) {
+    if (CMainFrame* main = StationWindows().GetMainWindow()) {
       main->SendMessage(WM_COMMAND, CMainFrame::kCmdBrokerCodes);
     }
   }
@@ -743,7 +742,7 @@ void CBobView::OnBrokerLookup() {
   if (!HasGlobal()) return;
   CBrokerCodeLookupDlg lookup(TheGlobal(), this);
   CWndGuard guard(this);
-  if (TheGlobal().DoModal(&lookup, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&lookup, true) != IDOK || !guard.IsAlive()) return;
   m_brokerBox.SetWindowText(lookup.GetCode());
   LoadBroker();
 }
@@ -848,7 +847,7 @@ BOOL CBobView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
 void CBobView::UpdateSymbolBoxColour() {
   CString typed;
   if (m_symbolBox.GetSafeHwnd()) m_symbolBox.GetWindowText(typed);
-  const CString shown = m_frame && HasGlobal() ? TheGlobal().JoinShareClass(
+  const CString shown = m_frame && HasGlobal() ? StationSymbols().JoinShareClass(
                                                      m_frame->GetRoot(), m_frame->GetShareClass())
                                                : CString();
   const bool pending = typed.Trim().MakeUpper() != shown;
@@ -970,7 +969,7 @@ void CBobView::LoadSettings() {
   m_text = section.Colour("TextColor", "255 255 255");
   // The link group is the layout's, even for the defaults section.
   m_frame->SetLinkGroup(
-      CSettingsSection(TheGlobal().GetLayoutFileName(), name).Int("LinkGroup", 0));
+      CSettingsSection(StationWindows().GetLayoutFileName(), name).Int("LinkGroup", 0));
   CClientDC dc(this);
   LOGFONT font{};
   if (section.Font(font, &dc)) m_font = font;
@@ -987,7 +986,8 @@ void CBobView::SaveSettings(const CString& name) {
   section.SetColour("BackColor", m_back);
   section.SetColour("TextColor", m_text);
   section.SetInt("LinkGroup", m_frame->GetLinkGroup());
-  const CString symbol = TheGlobal().JoinShareClass(m_frame->GetRoot(), m_frame->GetShareClass());
+  const CString symbol =
+      StationSymbols().JoinShareClass(m_frame->GetRoot(), m_frame->GetShareClass());
   if (!symbol.IsEmpty()) section.SetText("Symbol", symbol);
   const std::vector<COrvColumn> columns = GetColumns();
   section.SetColumnIds("Columns", columns.data(), static_cast<int>(columns.size()));
@@ -1021,6 +1021,6 @@ void CBobView::ApplySettings(COLORREF back, COLORREF text, const LOGFONT& font,
 void CBobView::OnSettings() {
   if (!m_frame || !HasGlobal()) return;
   CBobSettingsDlg dialog(*this, m_frame);
-  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   ApplySettings(dialog.BackColour(), dialog.TextColour(), dialog.Font(), dialog.Columns());
 }

@@ -103,7 +103,7 @@ constexpr COLORREF kChainUnknownBack = SChainPalette{}.unknown;
 
 // The window's own section when it lists the columns, else the template of new windows.
 CSettingsSection ColumnSection(const CString& own, const char* key) {
-  const CString file = TheGlobal().GetLayoutFileName();
+  const CString file = StationWindows().GetLayoutFileName();
   const CSettingsSection section(file, own);
   return section.Has(key) ? section : CSettingsSection(file, "OptionsChain-0");
 }
@@ -276,7 +276,7 @@ BOOL COcCpCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
 }
 
 CString COcCpDescCell::HeaderText(const CString& expiry, int kind) {
-  if (!HasGlobal() || !TheGlobal().IsValidDateText(expiry)) {
+  if (!HasGlobal() || !StationSymbols().IsValidDateText(expiry)) {
     return LoadResText(kTextOtherClass);
   }
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -338,7 +338,7 @@ BOOL COcL1Cell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
   double sums[3] = {};
   if (HasGlobal() && columnId >= chain_l1::kSumDelta && columnId <= chain_l1::kSumTheta &&
       !underlying.symbol.IsEmpty()) {
-    const CPositionStore& positions = TheGlobal().Cache.Positions();
+    const CPositionStore& positions = StationCache().Positions();
     const CString& account = view->Chain().SelectedAccount();
     sums[0] = positions.SumUnderlyingDelta(underlying.symbol, account);
     sums[1] = positions.SumUnderlyingGamma(underlying.symbol, account);
@@ -405,8 +405,8 @@ BOOL COptionsChainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = 366;
   cs.cy = 540;
   if (HasGlobal()) {
-    const CString file = TheGlobal().GetLayoutFileName();
-    TakeSavedPlace(cs, file, GetSection(), TheGlobal().CountWindows(kKind) == 0);
+    const CString file = StationWindows().GetLayoutFileName();
+    TakeSavedPlace(cs, file, GetSection(), StationWindows().CountWindows(kKind) == 0);
     const SControlBars bars = ReadControlBars(file, GetSection());
     m_showTitle = bars.title;
     m_showMenu = bars.menu;
@@ -484,7 +484,7 @@ void COptionsChainFrame::OnSysCommand(UINT id, LPARAM lParam) {
 
 void COptionsChainFrame::SaveWindowPos() {
   if (!HasGlobal()) return;
-  const CString file = TheGlobal().GetLayoutFileName();
+  const CString file = StationWindows().GetLayoutFileName();
   const CString templateSection = ChainSectionName(0);
   WriteWindowPos(*this, file, GetSection(), templateSection);
   for (const CString& section : {GetSection(), templateSection}) {
@@ -531,7 +531,7 @@ void COptionsChainFrame::RefreshView() {
 }
 
 bool COptionsChainFrame::CancelsAllowed() const {
-  return !HasGlobal() || (TheGlobal().StationCfg.Features3 & kNoQuoteCancels) == 0;
+  return !HasGlobal() || (StationConfig().Features3 & kNoQuoteCancels) == 0;
 }
 
 void COptionsChainFrame::LoadSymbol(const CString& text, bool force, bool notify) {
@@ -546,8 +546,8 @@ void COptionsChainFrame::LoadSymbol(const CString& text, bool force, bool notify
   m_view->ClearChain();
   SubscribeUnderlying(symbol, true);
   if (notify && GetLinkGroup() > 0 && !symbol.IsEmpty()) {
-    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, CString(), GetLinkGroup(), nullptr, this,
-                                             false, 0.0, 0);
+    StationHub().BroadcastLinkSymbol(symbol, CString(), GetLinkGroup(), nullptr, this, false, 0.0,
+                                     0);
   }
 }
 
@@ -597,7 +597,7 @@ void COptionsChainFrame::RequestOptionQuotes(const CString& text, bool subscribe
     request.Instrument = 'O';
     request.SpecialInst = 2;
     request.AddSym(underlying, "$");
-    TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
+    StationHub().SendQuoteRequest(request, this, false, false);
     return;
   }
   SendStrikeRequest(m_view->Chain().DetachAll(), false);
@@ -613,7 +613,7 @@ void COptionsChainFrame::SendStrikeRequest(const std::vector<CString>& wireSymbo
   request.SnapQuote = true;
   request.FundamentalData = 1;
   for (const CString& sym : wireSymbols) request.AddSym(sym, "");
-  TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
+  StationHub().SendQuoteRequest(request, this, false, false);
 }
 
 void COptionsChainFrame::CancelQuotes(const std::vector<CString>& wireSymbols) {
@@ -646,7 +646,7 @@ void COptionsChainFrame::UpdateTitle() {
     SetWindowTitle(underlying.symbol);
     return;
   }
-  const bool symbolFirst = TheGlobal().Settings.General.SymOnLeft;
+  const bool symbolFirst = StationSettings().General.SymOnLeft;
   SetWindowTitle(symbolFirst ? "[" + underlying.symbol + "] " + description
                              : description + " [" + underlying.symbol + "]");
 }
@@ -755,8 +755,8 @@ void COptionsChainFrame::OnLinkSymbol(const CString& symbol, const CString& seco
 
 void COptionsChainFrame::OnLinkMode() {
   if (HasGlobal()) {
-    if (CMainFrame* main = TheGlobal().GetMainWindow(); main && main->IsLinkMode()) {
-      TheGlobal().FrameHub.EndLinkMode();
+    if (CMainFrame* main = StationWindows().GetMainWindow(); main && main->IsLinkMode()) {
+      StationHub().EndLinkMode();
       return;
     }
   }
@@ -773,9 +773,9 @@ void COptionsChainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CBaseFrame::OnActivate(state, other, minimized);
   if (state != WA_INACTIVE && m_view) {
     // Clicked into while a link group forms: the chain joins it and shows its underlying.
-    CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+    CMainFrame* main = HasGlobal() ? StationWindows().GetMainWindow() : nullptr;
     if (main && main->IsLinkMode()) {
-      SetLinkGroup(TheGlobal().GetLinkGroup());
+      SetLinkGroup(StationWindows().GetLinkGroup());
       const CString& link = main->GetLinkSymbol();
       const CString symbol =
           link.Find(".O") >= 0 && !main->GetLinkText().IsEmpty() ? main->GetLinkText() : link;
@@ -809,7 +809,7 @@ void COptionsChainFrame::SaveSettings() {
   // The first window also gives new windows its look and columns (never its spreads).
   std::vector<CSettingsSection> sections = {section};
   if (GetSection() == ChainSectionName(1))
-    sections.emplace_back(TheGlobal().GetLayoutFileName(), ChainSectionName(0));
+    sections.emplace_back(StationWindows().GetLayoutFileName(), ChainSectionName(0));
   for (const CSettingsSection& to : sections) {
     WriteChainLook(to, m_view->Look());
     LOGFONT font{};
@@ -875,26 +875,26 @@ SChainServices ChainServicesOfStation() {
   // Looked up at each call: the view is made before the station hands it anything.
   SChainServices services;
   services.findQuote = [](const CString& key) -> CQuoteInfo* {
-    return HasGlobal() ? TheGlobal().Cache.FindQuoteInfo(key) : nullptr;
+    return HasGlobal() ? StationCache().FindQuoteInfo(key) : nullptr;
   };
   services.joinClass = [](const CString& sym, char letter) {
-    return HasGlobal() ? TheGlobal().JoinShareClass(sym, letter) : sym;
+    return HasGlobal() ? StationSymbols().JoinShareClass(sym, letter) : sym;
   };
   services.root = [](const CString& sym) {
-    return HasGlobal() ? TheGlobal().GetSymbolRoot(sym) : sym;
+    return HasGlobal() ? StationSymbols().GetSymbolRoot(sym) : sym;
   };
   services.isDate = [](const CString& date) {
-    return HasGlobal() && TheGlobal().IsValidDateText(date);
+    return HasGlobal() && StationSymbols().IsValidDateText(date);
   };
   services.rateOfMonth = [](const CString& month) {
-    return HasGlobal() ? TheGlobal().Cache.GetModelRate(month) : 0.0;
+    return HasGlobal() ? StationCache().GetModelRate(month) : 0.0;
   };
   services.findHolder = [](const CString& key) -> CItemInfo* {
-    return HasGlobal() ? TheGlobal().Cache.Positions().FindSymbolHolder(key) : nullptr;
+    return HasGlobal() ? StationCache().Positions().FindSymbolHolder(key) : nullptr;
   };
   services.findPosition = [](const CString& sym, const CString& acct,
                              char instrument) -> CPositionItemEx* {
-    return HasGlobal() ? TheGlobal().Cache.Positions().FindPositionItem(sym, acct, instrument)
+    return HasGlobal() ? StationCache().Positions().FindPositionItem(sym, acct, instrument)
                        : nullptr;
   };
   return services;
@@ -967,7 +967,7 @@ void COptionsChainView::OnInitialUpdate() {
   if (HasGlobal() && m_frame) {
     // The template of new windows keeps no tabs for them.
     if (m_frame->GetSection().Find("-0") < 0) {
-      LoadSymbolList(CSettingsSection(TheGlobal().GetLayoutFileName(), m_frame->GetSection())
+      LoadSymbolList(CSettingsSection(StationWindows().GetLayoutFileName(), m_frame->GetSection())
                          .Text("SymbolList"));
     }
   }
@@ -1238,7 +1238,7 @@ void COptionsChainView::SaveColumns(const CSettingsSection& section) const {
 void COptionsChainView::ReadLook() {
   if (!m_frame || !HasGlobal()) return;
   // Each key from the window's section, else from the template of new windows.
-  const CString file = TheGlobal().GetLayoutFileName();
+  const CString file = StationWindows().GetLayoutFileName();
   const CSettingsSection templateSection(file, ChainSectionName(0));
   ReadChainLook(templateSection, m_look);
   if (m_frame->GetSection() != templateSection.Name())
@@ -1316,7 +1316,7 @@ void COptionsChainView::OnChainSettings() {
   sheet.AddPage(&general);
   sheet.AddPage(&misc);
   CWndGuard guard(this);
-  if (TheGlobal().DoModalSheet(&sheet) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModalSheet(&sheet) != IDOK || !guard.IsAlive()) return;
   ApplyLevelOneColumns(general.columns[0]);
   m_descWidth = m_chainGrid->GetColumnWidth(kDescColumn);
   ApplyChainColumns(general.columns[1], general.columns[2]);
@@ -1601,10 +1601,10 @@ void COptionsChainView::OnOptionOrderEntry() {
   SWindowArgs args;
   args.symbol = picked.option->symbol;
   args.instrument = 'O';
-  if (picked.price > 0) args.price = TheGlobal().FormatPrice(picked.price);
+  if (picked.price > 0) args.price = StationFormatting().FormatPrice(picked.price);
   // Which side of the quote was clicked and where that side is quoted.
   args.numbers = {picked.bidSide ? 1 : 0, picked.market};
-  TheGlobal().OpenOptionsOeWindow(args);
+  StationWindows().OpenOptionsOeWindow(args);
 }
 
 void COptionsChainView::OnUpdateOptionOrderEntry(CCmdUI* cmd) {
@@ -1614,7 +1614,7 @@ void COptionsChainView::OnUpdateOptionOrderEntry(CCmdUI* cmd) {
 void COptionsChainView::OnSendToOrderWindow() {
   const SPickedOption picked = PickedOption();
   if (!picked.option || !HasGlobal()) return;
-  TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, picked.option->symbol);
+  StationHub().SendToOrderWindow(nullptr, m_frame, picked.option->symbol);
 }
 
 void COptionsChainView::OnSendToLinkGroup() {
@@ -1623,9 +1623,9 @@ void COptionsChainView::OnSendToLinkGroup() {
       picked.option->symbol.IsEmpty() || !HasGlobal()) {
     return;
   }
-  TheGlobal().FrameHub.BroadcastLinkSymbol(
-      picked.option->symbol, picked.option->quoteInfo->Underlying, m_frame->GetLinkGroup(), nullptr,
-      m_frame, picked.bidSide, picked.price, picked.market);
+  StationHub().BroadcastLinkSymbol(picked.option->symbol, picked.option->quoteInfo->Underlying,
+                                   m_frame->GetLinkGroup(), nullptr, m_frame, picked.bidSide,
+                                   picked.price, picked.market);
 }
 
 void COptionsChainView::OnUpdateSendToLinkGroup(CCmdUI* cmd) {
@@ -1645,7 +1645,8 @@ void COptionsChainView::OnSetVolatility() {
   if (!FocusedOption(line, call) || underlying.symbol.IsEmpty()) return;
   const SChainLine& chosen = m_chain.Lines()[line];
   COcVolatilityDlg dialog((call ? chosen.call : chosen.put)->volUsed * 100, this);
-  const std::intptr_t answer = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  const std::intptr_t answer =
+      HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (answer != IDOK) return;
   SetFixedVolatility(m_chain, CSettingsSection(kVolatilityFile, underlying.symbol), line, call,
                      dialog.BothSides(), dialog.Scope(), dialog.Percent() / 100);
@@ -1654,7 +1655,7 @@ void COptionsChainView::OnSetVolatility() {
 
 void COptionsChainView::RecalcAllModels() {
   if (!m_modelColumns || !HasGlobal()) return;
-  const CAppSettings& settings = TheGlobal().Settings;
+  const CAppSettings& settings = StationSettings();
   m_chain.RecalcAllModels(GetClock().Now(), settings.General.GreekModel,
                           settings.General.BinomSteps);
   if (m_chainGrid && m_chainGrid->GetSafeHwnd()) m_chainGrid->Invalidate();
@@ -1688,7 +1689,7 @@ void COptionsChainView::OnPositionMsg(const CPositionMsg& position) {
   if (!HasGlobal()) return;
   // A row linked before shows the new figure only once drawn again.
   const char letter = position.Instrument == 'O' ? 'O' : 0;
-  const COcRow* row = m_chain.FindRow(TheGlobal().JoinShareClass(position.Sym, letter));
+  const COcRow* row = m_chain.FindRow(StationSymbols().JoinShareClass(position.Sym, letter));
   if (row && row->rowIndex > 0 && (row->itemInfo || row->positionItem)) {
     m_dirtyRows.insert(row->rowIndex);
   }
@@ -1726,7 +1727,7 @@ void COptionsChainView::RecalcPositions() {
 void COptionsChainView::FillAccountCombo() {
   if (!m_accountBox.GetSafeHwnd() || !HasGlobal()) return;
   m_accountBox.ResetContent();
-  for (const auto& [key, acct] : TheGlobal().Cache.GetAccounts()) {
+  for (const auto& [key, acct] : StationCache().GetAccounts()) {
     if (!key.IsEmpty()) m_accountBox.AddString(key);
   }
   m_accountBox.AddString(LoadResText(kTextChainAllAccounts));
@@ -1977,7 +1978,7 @@ void COptionsChainView::OnUpdateCreateSpread(CCmdUI* cmd) {
   const COcRow* option = chosen ? (call ? chosen->call : chosen->put) : nullptr;
   const int type = static_cast<int>(cmd->m_nID);
   // Complex option orders, or covered calls alone, as the station may send them.
-  const std::uint32_t rights = HasGlobal() ? TheGlobal().StationCfg.Features3 : 0;
+  const std::uint32_t rights = HasGlobal() ? StationConfig().Features3 : 0;
   const bool allowed =
       (rights & COcSpreadView::kComplexOptions) != 0 ||
       ((rights & COcSpreadView::kCoveredCallsOnly) != 0 && IsCoveredCallType(type));

@@ -61,8 +61,8 @@ constexpr UINT kTextLinesSkipped = 9308;
 
 // Headings of the spread grid's columns.
 constexpr UINT kSpreadHeadings[COcSpreadView::kColumnCount] = {
-    0, kTextHeadName, 0, 2723, 2724, 2781, 2782, kTextHeadAux, kTextHeadBidAsk,
-    kTextHeadMid, 2728, 2729, 2739};
+    0,    kTextHeadName, 0,   2723, 2724, 2781, 2782, kTextHeadAux, kTextHeadBidAsk, kTextHeadMid,
+    2728, 2729,          2739};
 constexpr int kDefaultWidths[COcSpreadView::kColumnCount] = {17, 160, 60, 40, 60, 84, 84,
                                                              84, 120, 80, 80, 80, 60};
 
@@ -78,7 +78,7 @@ constexpr COLORREF kShortText = RGB(255, 96, 255);
 constexpr COLORREF kIncomplete = RGB(255, 128, 0);
 constexpr int kFlagAcctChoosesOpenClose = 0x200;
 
-CString AppTitle() { return HasGlobal() ? TheGlobal().GetAppTitle() : CString(); }
+CString AppTitle() { return HasGlobal() ? StationSession().GetAppTitle() : CString(); }
 
 }  // namespace
 
@@ -149,7 +149,7 @@ void COcSpreadView::OnInitialUpdate() {
   }
   if (m_frame && HasGlobal()) {
     const CString& section = m_frame->GetSection();
-    const CString file = TheGlobal().GetLayoutFileName();
+    const CString file = StationWindows().GetLayoutFileName();
     const CSettingsSection own(file, section);
     // A new window takes the template's look but never its spreads.
     ReadSettings(own, section.Find("-0") < 0);
@@ -227,7 +227,7 @@ CString COcSpreadView::LegSeriesText(const SSpreadLeg& leg) const {
 
 char COcSpreadView::Delimiter() {
   if (!HasGlobal()) return ',';
-  const CString& d = TheGlobal().Settings.General.Delimiter;
+  const CString& d = StationSettings().General.Delimiter;
   return d.IsEmpty() ? ',' : d[0];
 }
 
@@ -258,10 +258,10 @@ void COcSpreadView::GatherChoices() {
   m_accountChoices.clear();
   m_destChoices.clear();
   if (!HasGlobal()) return;
-  for (const auto& [key, acct] : TheGlobal().Cache.GetAccounts()) {
+  for (const auto& [key, acct] : StationCache().GetAccounts()) {
     if (!key.IsEmpty()) m_accountChoices.push_back(key);
   }
-  for (const auto& dest : TheGlobal().GetDestInfoList()) {
+  for (const auto& dest : StationDestInfo()) {
     if (dest && dest->Instrument == 'O' && dest->Type != 'A' && dest->Dest != "*" &&
         dest->Enabled &&
         std::find(m_destChoices.begin(), m_destChoices.end(), dest->Dest) == m_destChoices.end()) {
@@ -282,9 +282,10 @@ void COcSpreadView::RebuildGrid() {
   g.SetRowCount(rows);
   g.SetFixedRowCount(1);
   for (int col = 0; col < kColumnCount; ++col) {
-    g.SetItemText(0, col, kSpreadHeadings[col]      ? LoadResText(kSpreadHeadings[col])
-                          : col == kColUnder ? CString("Under")
-                                             : CString());
+    g.SetItemText(0, col,
+                  kSpreadHeadings[col] ? LoadResText(kSpreadHeadings[col])
+                  : col == kColUnder   ? CString("Under")
+                                       : CString());
     g.SetItemFormat(0, col, DT_CENTER | kCellFormat);
     g.SetColumnWidth(col, m_widths[col]);
   }
@@ -412,7 +413,8 @@ void COcSpreadView::FormatLegRow(int index, int leg) {
   g.SetItemText(row, kLegColSide, SideText(l.side));
   g.SetItemFormat(row, kLegColSide, DT_CENTER | kCellFormat);
   if (!l.locked) {
-    g.SetItemFgColour(row, kLegColSide, l.Buys() ? kBuyText : (l.side == 'S' ? kSellText : kShortText));
+    g.SetItemFgColour(row, kLegColSide,
+                      l.Buys() ? kBuyText : (l.side == 'S' ? kSellText : kShortText));
   }
   CString ratio;
   ratio.Format("%d", l.ratio);
@@ -439,8 +441,7 @@ void COcSpreadView::FormatLegRow(int index, int leg) {
       oc->SetOptions({LoadResText(kTextOoeOpening), LoadResText(kTextOoeClosing)});
       oc->SetStyle(CBS_DROPDOWNLIST);
     }
-    g.SetItemState(row, kLegColOpenClose,
-                   g.GetItemState(row, kLegColOpenClose) & ~GVIS_READONLY);
+    g.SetItemState(row, kLegColOpenClose, g.GetItemState(row, kLegColOpenClose) & ~GVIS_READONLY);
   }
   g.SetItemFormat(row, kLegColQuote, DT_CENTER | kCellFormat);
   WriteLegQuote(index, leg);
@@ -603,7 +604,7 @@ void COcSpreadView::AddLegToFocus(bool stock) {
 
 const CQuoteInfo* COcSpreadView::FindLegQuote(const SSpreadLeg& leg) const {
   if (leg.symbol.IsEmpty() || !HasGlobal()) return nullptr;
-  const CQuoteInfo* record = TheGlobal().Cache.FindQuoteInfo(leg.symbol);
+  const CQuoteInfo* record = StationCache().FindQuoteInfo(leg.symbol);
   // An option that has expired trades no more.
   if (record && record->Instrument == 'O' && !record->ExpirationDate.IsEmpty() &&
       CString(record->ExpirationDate) < DateToText(GetClock().Now())) {
@@ -697,7 +698,7 @@ void COcSpreadView::RequestOptionList(const CString& underlying) {
   request.Instrument = 'O';
   request.SpecialInst = 2;
   request.AddSym(underlying, "$");
-  TheGlobal().FrameHub.SendQuoteRequest(request, m_frame, false, false);
+  StationHub().SendQuoteRequest(request, m_frame, false, false);
 }
 
 void COcSpreadView::RequestMissingLists() {
@@ -742,7 +743,8 @@ BOOL COcSpreadView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint point) {
   const int leg = m_rows[static_cast<std::size_t>(row)].second;
   // Only an option leg of the dropped option's underlying takes it: a stock leg stays the
   // underlying, and a spread is on one underlying.
-  if (leg >= 0 && !symbol.IsEmpty() && !GetSpread(index).legs[static_cast<std::size_t>(leg)].stock &&
+  if (leg >= 0 && !symbol.IsEmpty() &&
+      !GetSpread(index).legs[static_cast<std::size_t>(leg)].stock &&
       GetSpread(index).underlying == underlying) {
     // Option records are kept under the symbol and the options market's letter.
     if (symbol.Find('.') < 0) symbol += ".O";
@@ -781,7 +783,8 @@ void COcSpreadView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     if (!m_grid || !m_grid->GetSafeHwnd()) return;
     for (int i = 0; i < GetSpreadCount(); ++i) {
       if (GetSpread(i).underlying != underlying) continue;
-      for (int leg = 0; leg < static_cast<int>(GetSpread(i).legs.size()); ++leg) FormatLegRow(i, leg);
+      for (int leg = 0; leg < static_cast<int>(GetSpread(i).legs.size()); ++leg)
+        FormatLegRow(i, leg);
     }
     m_grid->Invalidate();
     return;
@@ -842,7 +845,7 @@ void COcSpreadView::RefreshDirtySpreads() {
 
 bool COcSpreadView::AccountChoosesOpenClose(const CString& account) const {
   if (!HasGlobal() || account.IsEmpty()) return false;
-  auto& accounts = TheGlobal().Cache.GetAccounts();
+  auto& accounts = StationCache().GetAccounts();
   const auto found = accounts.find(account);
   return found != accounts.end() && found->second &&
          (found->second->Flags2 & kFlagAcctChoosesOpenClose) != 0;
@@ -851,7 +854,7 @@ bool COcSpreadView::AccountChoosesOpenClose(const CString& account) const {
 char COcSpreadView::PositionEffect(const SSpread& spread, const SSpreadLeg& leg) const {
   const CQuoteInfo* quote = FindLegQuote(leg);
   if (!quote) return 0;
-  const CPositionItemEx* item = TheGlobal().Cache.Positions().FindPositionItem(
+  const CPositionItemEx* item = StationCache().Positions().FindPositionItem(
       quote->Sym, spread.account, leg.stock ? 'E' : 'O');
   const int position = item ? item->Position : 0;
   if (leg.side == 'B') return position >= 0 ? 'O' : 'C';
@@ -976,14 +979,29 @@ void COcSpreadView::OnGridEndEdit(NMHDR* header, LRESULT* result) {
   } else {
     CString* field = nullptr;
     switch (edit->iColumn) {
-      case kColPrice: field = &s.price; break;
-      case kColType: field = &s.orderType; break;
-      case kColAux: field = &s.auxPrice; break;
-      case kColDest: field = &s.destination; break;
-      case kColAcct: field = &s.account; break;
-      case kColTif: field = &s.tif; break;
-      case kColQty: s.quantity = std::max(atoi(text.GetString()), 0); break;
-      default: break;
+      case kColPrice:
+        field = &s.price;
+        break;
+      case kColType:
+        field = &s.orderType;
+        break;
+      case kColAux:
+        field = &s.auxPrice;
+        break;
+      case kColDest:
+        field = &s.destination;
+        break;
+      case kColAcct:
+        field = &s.account;
+        break;
+      case kColTif:
+        field = &s.tif;
+        break;
+      case kColQty:
+        s.quantity = std::max(atoi(text.GetString()), 0);
+        break;
+      default:
+        break;
     }
     if (field) {
       // The spread list has no escaping: a delimiter or "~" would shift the record's fields.
@@ -1065,7 +1083,7 @@ void COcSpreadView::OnUpdateSend(CCmdUI* cmd) {
 void COcSpreadView::OnUpdateDeleteAll(CCmdUI* cmd) { cmd->Enable(GetSpreadCount() > 0); }
 
 void COcSpreadView::OnUpdateListCmd(CCmdUI* cmd) {
-  cmd->Enable(HasGlobal() && (TheGlobal().StationCfg.Features3 & kComplexOptions) != 0);
+  cmd->Enable(HasGlobal() && (StationConfig().Features3 & kComplexOptions) != 0);
 }
 
 void COcSpreadView::OnUpdateAddLeg(CCmdUI* cmd) {
@@ -1077,7 +1095,8 @@ void COcSpreadView::OnUpdateAddLeg(CCmdUI* cmd) {
 void COcSpreadView::OnUpdateToggleLock(CCmdUI* cmd) {
   int index = -1;
   int leg = -1;
-  cmd->Enable(ContextLeg(index, leg) && GetSpread(index).legs[static_cast<std::size_t>(leg)].stock &&
+  cmd->Enable(ContextLeg(index, leg) &&
+              GetSpread(index).legs[static_cast<std::size_t>(leg)].stock &&
               !IsCoveredCallType(GetSpread(index).type));
 }
 
@@ -1100,7 +1119,9 @@ CString COcSpreadView::SpreadListText() const {
 void COcSpreadView::LoadSpreadListText(const CString& text) {
   SSpreadListRead read = ParseSpreadListText(text, Delimiter());
   TakeSpreads(read.spreads);
-  if (read.cut) Warn("Unable to load entire spread list.  Number of spreads in list exceeds maximum allowable.");
+  if (read.cut)
+    Warn(
+        "Unable to load entire spread list.  Number of spreads in list exceeds maximum allowable.");
 }
 
 bool COcSpreadView::LoadSpreadList(const CString& path) {
@@ -1113,7 +1134,9 @@ bool COcSpreadView::LoadSpreadList(const CString& path) {
   TakeSpreads(read.spreads);
   OnSelectAll();
   if (GetSpreadCount() > 0) m_grid->SetFocusCell(1, kColName);
-  if (read.cut) Warn("Unable to load entire spread list.  Number of spreads in list exceeds maximum allowable.");
+  if (read.cut)
+    Warn(
+        "Unable to load entire spread list.  Number of spreads in list exceeds maximum allowable.");
   if (read.skipped > 0) {
     CString count;
     count.Format("%d", read.skipped);
@@ -1266,8 +1289,10 @@ void COcSpreadView::SendSpreadOrder(int index) {
   SSpread& s = m_entries[static_cast<std::size_t>(index)]->spread;
   const CString caption = LoadResText(kTextChainTitle);
   if (!LegsMatchType(s, Quotes())) {
-    const int answer = XMessageBox(GetSafeHwnd(), "The legs do not match the spread type selected.\n\nWould you like to change the spread type to CUSTOM and continue order?", caption,
-                                   MB_YESNO | MB_ICONWARNING, nullptr);
+    const int answer = XMessageBox(GetSafeHwnd(),
+                                   "The legs do not match the spread type selected.\n\nWould you "
+                                   "like to change the spread type to CUSTOM and continue order?",
+                                   caption, MB_YESNO | MB_ICONWARNING, nullptr);
     if (answer != IDYES) return;
     s.type = CustomSpreadType(s.side == 'B');
     s.name = SpreadTypeName(s.type);
@@ -1286,7 +1311,7 @@ void COcSpreadView::SendSpreadOrder(int index) {
   if ((rights & kComplexOptions) == 0 &&
       !((rights & kCoveredCallsOnly) != 0 && IsCoveredCallType(s.type))) {
     Warn((rights & kCoveredCallsOnly) != 0 ? "Trader entitled for Covered Calls only."
-                                          : "Trader not entitled for complex options.");
+                                           : "Trader not entitled for complex options.");
     return;
   }
   COrderMsg order;
@@ -1322,9 +1347,9 @@ void COcSpreadView::SendSpreadOrder(int index) {
   }
   if ((order.PriceType == 5 || order.PriceType == 6) && misc.PriceWarnConfirmOpt &&
       misc.PriceWarnSpread) {
-    const SPriceLimitCheck check = CheckSpreadPriceLimits(
-        order.LmtPrice, order.BidPrice, order.AskPrice, misc.AboveAskOpt, misc.AskUnitOpt == 1,
-        misc.BelowBidOpt, misc.BidUnitOpt == 1);
+    const SPriceLimitCheck check =
+        CheckSpreadPriceLimits(order.LmtPrice, order.BidPrice, order.AskPrice, misc.AboveAskOpt,
+                               misc.AskUnitOpt == 1, misc.BelowBidOpt, misc.BidUnitOpt == 1);
     if (check.result != SPriceLimitCheck::kInside) {
       const UINT text = check.result == SPriceLimitCheck::kAboveAsk ? kTextAboveAsk : kTextBelowBid;
       const int answer = XMessageBox(

@@ -193,11 +193,11 @@ void CChartView::OnSymbolEntry() {
     dialog.m_symbol = m_symbol;
   }
   m_typed = 0;
-  if (TheGlobal().DoModal(&dialog, true) == IDOK) ChangeSymbol(dialog.m_symbol, true);
+  if (StationWindows().DoModal(&dialog, true) == IDOK) ChangeSymbol(dialog.m_symbol, true);
 }
 
 void CChartView::OnToOrderWindow() {
-  if (HasGlobal()) TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, CString());
+  if (HasGlobal()) StationHub().SendToOrderWindow(nullptr, m_frame, CString());
 }
 
 void CChartView::OnRemoveTab() {
@@ -289,7 +289,7 @@ void CChartView::OnSelectRange() { m_chart.SelectRange(); }
 void CChartView::ShowDataDialog(bool allRecords) {
   if (!HasGlobal()) return;
   CChartDataDlg dialog(*this, allRecords, m_frame);
-  if (TheGlobal().DoModal(&dialog, true) == IDOK && allRecords) m_chart.Update();
+  if (StationWindows().DoModal(&dialog, true) == IDOK && allRecords) m_chart.Update();
 }
 
 void CChartView::OnEditRange() {
@@ -351,7 +351,7 @@ void CChartView::AddIndicator(int code, const CString& name) {
 void CChartView::OnAddIndicatorByDialog() {
   if (!HasGlobal()) return;
   CAddStudyDlg dialog(m_indicators, m_frame);
-  if (TheGlobal().DoModal(&dialog, true) == IDOK) AddIndicator(dialog.m_code, dialog.m_name);
+  if (StationWindows().DoModal(&dialog, true) == IDOK) AddIndicator(dialog.m_code, dialog.m_name);
 }
 
 void CChartView::OnAddListedIndicator() {
@@ -536,7 +536,7 @@ void CChartView::OnDarvas() {
   if (!HasGlobal()) return;
   CDarvasBoxDlg dialog(m_frame);
   dialog.m_percent = m_settings.darvasPct;
-  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   m_settings.darvasPct = dialog.m_percent;
   m_chart.DarvasFraction = m_settings.darvasPct / 100;
   m_chart.DarvasBoxes = true;
@@ -546,7 +546,7 @@ void CChartView::OnDarvas() {
 void CChartView::OnChartSettings() {
   if (!HasGlobal()) return;
   CChartSettingsDlg dialog(m_settings, m_frame);
-  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   const SChartSettings before = m_settings;
   SChartSettings s = dialog.m_settings;
   if (s.back1 == 0) s.back1 = 1;
@@ -639,7 +639,7 @@ void CChartView::OnSaveDefault() {
 }
 
 void CChartView::OnNewChart() {
-  if (HasGlobal()) TheGlobal().OpenChartWindow(CString());
+  if (HasGlobal()) StationWindows().OpenChartWindow(CString());
 }
 
 // --- Drops and hot keys --------------------------------------------------------------------------

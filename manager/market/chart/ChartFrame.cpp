@@ -77,9 +77,9 @@ CChartFrame::CChartFrame() : CBaseFrame(kKind) {
   CString section;
   section.Format(kChartSectionFormat, 0);
   if (HasGlobal()) {
-    section.Format(kChartSectionFormat, TheGlobal().GetInstanceNumber(kKind));
+    section.Format(kChartSectionFormat, StationWindows().GetInstanceNumber(kKind));
     // The base has listed this window already.
-    m_firstOfKind = TheGlobal().CountWindows(kKind) <= 1;
+    m_firstOfKind = StationWindows().CountWindows(kKind) <= 1;
   }
   SetSection(section);
 }
@@ -194,7 +194,7 @@ void CChartFrame::RebuildTitle() {
   if (name.IsEmpty()) name = m_view->CompanyName();
   CString title;
   // Before the quote names the company, the title has no place for it.
-  const bool left = HasGlobal() && TheGlobal().Settings.General.SymOnLeft;
+  const bool left = HasGlobal() && StationSettings().General.SymOnLeft;
   if (name.IsEmpty() && left) {
     title.Format("[%s] %s", symbol.GetString(), interval.GetString());
   } else if (name.IsEmpty()) {
@@ -225,7 +225,7 @@ void CChartFrame::OnReplyMsg(CBaseMsg* msg) {
     if (auto* reply = dynamic_cast<CChartRplyMsg*>(msg)) m_view->OnChartReply(*reply);
     // The bars decide what the bar's lists and the menus offer, and a reply from the network
     // starts no idle update of its own: without one they would stay as the empty chart left them.
-    if (HasGlobal()) TheGlobal().RunIdleOnce();
+    if (HasGlobal()) StationWindows().RunIdleOnce();
   }
 }
 
@@ -235,7 +235,7 @@ void CChartFrame::OnLinkSymbol(const CString& symbol, const CString& second, int
   const CString linked = symbol.Find(".O") >= 0 ? second : symbol;
   CString root;
   CString shareClass;
-  TheGlobal().SplitShareClass(linked, root, shareClass);
+  StationSymbols().SplitShareClass(linked, root, shareClass);
   if (!root.IsEmpty()) m_view->ChangeSymbol(root, false);
 }
 
@@ -245,9 +245,9 @@ void CChartFrame::OnSettingsChanged(const SSettingsChange& change) {
   CBaseFrame::OnSettingsChanged(change);
   if (!m_view) return;
   RebuildTitle();
-  if (HasGlobal()) m_view->Chart().Decimals = TheGlobal().Settings.General.Precision;
+  if (HasGlobal()) m_view->Chart().Decimals = StationSettings().General.Precision;
   m_view->Chart().Repaint();
-  if (HasGlobal() && TheGlobal().CmdLine.Multi && m_showCaption) ShowInstanceCaption();
+  if (HasGlobal() && StationCmdLine().Multi && m_showCaption) ShowInstanceCaption();
 }
 
 void CChartFrame::SaveInstance(int number) {
@@ -260,7 +260,7 @@ void CChartFrame::SaveInstance(int number) {
 
 void CChartFrame::SaveWindowPos() {
   if (HasGlobal()) {
-    WriteWindowPos(*this, TheGlobal().GetLayoutFileName(), GetSection(), GetSection());
+    WriteWindowPos(*this, StationWindows().GetLayoutFileName(), GetSection(), GetSection());
   }
 }
 
@@ -275,8 +275,8 @@ BOOL CChartFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 
 void CChartFrame::OnLinkMode() {
   if (HasGlobal()) {
-    if (CMainFrame* main = TheGlobal().GetMainWindow(); main && main->IsLinkMode()) {
-      TheGlobal().FrameHub.EndLinkMode();
+    if (CMainFrame* main = StationWindows().GetMainWindow(); main && main->IsLinkMode()) {
+      StationHub().EndLinkMode();
     }
   }
   StartLinkMode(m_view ? m_view->GetSymbol() : CString());
@@ -286,15 +286,15 @@ void CChartFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CBaseFrame::OnActivate(state, other, minimized);
   m_active = state != WA_INACTIVE;
   if (m_active && m_view && HasGlobal()) {
-    CMainFrame* main = TheGlobal().GetMainWindow();
+    CMainFrame* main = StationWindows().GetMainWindow();
     if (main && main->IsLinkMode()) {
       // Activated in link mode, the window joins the group and charts its symbol.
-      SetLinkGroup(TheGlobal().GetLinkGroup());
+      SetLinkGroup(StationWindows().GetLinkGroup());
       const CString& linkSymbol = main->GetLinkSymbol();
       const CString linked = linkSymbol.Find(".O") >= 0 ? main->GetLinkText() : linkSymbol;
       CString root;
       CString shareClass;
-      TheGlobal().SplitShareClass(linked, root, shareClass);
+      StationSymbols().SplitShareClass(linked, root, shareClass);
       if (!root.IsEmpty()) m_view->ChangeSymbol(root, false);
     }
   }

@@ -125,7 +125,7 @@ void CChartView::OnInitialUpdate() {
 
 void CChartView::ReadSettings() {
   if (!HasGlobal() || !m_frame) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), Section());
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), Section());
   SChartSettings& s = m_settings;
   s.back1 = section.Colour("SkinBack1Color", "12 12 12");
   s.back2 = section.Colour("SkinBack2Color", "12 12 12");
@@ -182,7 +182,7 @@ void CChartView::SetUpChart() {
   m_chart.StartupFlagA = true;
   m_chart.InfoPanel = m_settings.infoPanel;
   m_chart.StartupNumber = 10;
-  if (HasGlobal()) m_chart.Decimals = TheGlobal().Settings.General.Precision;
+  if (HasGlobal()) m_chart.Decimals = StationSettings().General.Precision;
   m_chart.FixedColorB = RGB(92, 92, 92);
   m_chart.IntradayAxis = true;
   LayOut();
@@ -220,7 +220,7 @@ void CChartView::OnDraw(CDC*) {}
 
 void CChartView::SaveSettings(bool asDefault) {
   if (!HasGlobal() || !m_frame) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), Section());
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), Section());
   const SChartSettings& s = m_settings;
   section.SetColour("SkinBack1Color", s.back1);
   section.SetColour("SkinBack2Color", s.back2);
@@ -313,8 +313,8 @@ void CChartView::ChangeSymbol(const CString& symbol, bool broadcast) {
   m_chart.ClearValues();
   m_frame->ApplySymbol(m_symbol, true);
   if (broadcast && m_frame->GetLinkGroup() > 0 && HasGlobal()) {
-    TheGlobal().FrameHub.BroadcastLinkSymbol(m_symbol, CString(), m_frame->GetLinkGroup(), nullptr,
-                                             m_frame, false, 0, 0);
+    StationHub().BroadcastLinkSymbol(m_symbol, CString(), m_frame->GetLinkGroup(), nullptr, m_frame,
+                                     false, 0, 0);
   }
 }
 
@@ -389,7 +389,7 @@ void CChartView::RequestChart(char type, int count) {
   request.RecordId = 0;
   request.Id = m_continuationId;
   request.SourceThreadId = m_frame->GetWireId();
-  TheGlobal().FrameHub.SendChartRequest(request);
+  StationHub().SendChartRequest(request);
 }
 
 void CChartView::Reload() {
@@ -488,7 +488,8 @@ void CChartView::OnChartReply(CChartRplyMsg& reply) {
   m_chart.Waiting = false;
   auto& bars = reply.GetChartItems();
   if (bars.empty()) return;
-  if (reply.QuoteEntitlement0 != 127 && !TheGlobal().HasMarketPermission(reply.QuoteEntitlement0)) {
+  if (reply.QuoteEntitlement0 != 127 &&
+      !StationSession().HasMarketPermission(reply.QuoteEntitlement0)) {
     return;
   }
   const int first = m_chart.GetFirstVisibleRecord();
@@ -656,7 +657,7 @@ void CChartView::SortSymbolTabs() {
 
 void CChartView::LoadTabList() {
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), Section());
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), Section());
   CString text = section.Text("SymbolList").LeftWhole(kTabListReadBytes);
   for (int comma = text.Find(','); comma >= 1; comma = text.Find(',')) {
     AddSymbolTab(text.Left(comma));
@@ -668,7 +669,7 @@ void CChartView::SaveTabList() {
   if (!HasGlobal()) return;
   CString list;
   for (int i = 0; i < m_tabs.GetItemCount(); ++i) list += m_tabs.GetItemText(i) + ",";
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), Section());
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), Section());
   section.SetText("SymbolList", list.LeftWhole(kMostTabListBytes));
 }
 

@@ -103,7 +103,7 @@ void CClockFrame::LoadInstance(int) {
 
 void CClockFrame::SaveWindowPos() {
   if (HasGlobal()) {
-    WriteWindowPos(*this, TheGlobal().GetLayoutFileName(), GetSection(), GetSection());
+    WriteWindowPos(*this, StationWindows().GetLayoutFileName(), GetSection(), GetSection());
   }
 }
 
@@ -158,7 +158,7 @@ CTimeSpan CClockView::TimeDelta() {
 }
 
 CSettingsSection CClockView::Section() const {
-  return CSettingsSection(HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(),
+  return CSettingsSection(HasGlobal() ? StationWindows().GetLayoutFileName() : CString(),
                           SClockSettings::kSection);
 }
 
@@ -185,7 +185,7 @@ void CClockView::OnInitialUpdate() {
   CFormView::OnInitialUpdate();
   m_frame = dynamic_cast<CClockFrame*>(GetParentFrame());
   if (m_frame) {
-    if (HasGlobal()) m_frame->SetWindowTitle(TheGlobal().GetUserId());
+    if (HasGlobal()) m_frame->SetWindowTitle(StationSession().GetUserId());
     if (!m_frame->ShowsStatus() && m_frame->GetStatusBar()) {
       m_frame->GetStatusBar()->ShowWindow(SW_HIDE);
     }
@@ -275,12 +275,12 @@ void CClockView::TakeSettings(const SClockSettings& settings, const LOGFONT& fon
 
 void CClockView::OnSettings() {
   CClockSettingsDlg dialog(m_settings, m_font, this);
-  if (!HasGlobal() || TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (!HasGlobal() || StationWindows().DoModal(&dialog, true) != IDOK) return;
   TakeSettings(dialog.GetSettings(), dialog.GetFont());
 }
 
 void CClockView::OnToOrderWindow() {
-  if (HasGlobal()) TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, CString());
+  if (HasGlobal()) StationHub().SendToOrderWindow(nullptr, m_frame, CString());
 }
 
 void CClockView::OnRButtonDown(UINT flags, CPoint point) {

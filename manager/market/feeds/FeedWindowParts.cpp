@@ -71,7 +71,8 @@ SFeedFont FontOfWindow(const CWnd& window) {
   SFeedFont font;
   const CFont* current = window.GetFont();
   // A window never given a font draws with the stock one.
-  if (!current) current = CFont::FromHandle(reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  if (!current)
+    current = CFont::FromHandle(reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
   font.has = current && current->GetLogFont(&font.font) != 0;
   return font;
 }
@@ -95,8 +96,8 @@ void WriteFeedFont(const CSettingsSection& section, CWnd& window, const char* pr
 }
 
 void ShowFeedFontText(CWnd& dialog, UINT textId, const SFeedFont& font) {
-  dialog.SetDlgItemText(textId, font.has ? FontDescriptionText(font.font, FontPoints(font.font))
-                                         : CString());
+  dialog.SetDlgItemText(
+      textId, font.has ? FontDescriptionText(font.font, FontPoints(font.font)) : CString());
 }
 
 bool ChooseFeedFont(CWnd& dialog, UINT textId, SFeedFont& font) {
@@ -123,16 +124,39 @@ SFeedLocale::DateOrder DateOrderOfFormat(const CString& format) {
     if (text[i] != '%' || !text[i + 1]) continue;
     char code = text[++i];
     // Modifiers: "%Ey", "%Od", "%-d".
-    while ((code == 'E' || code == 'O' || code == '-' || code == '_' || code == '0') && text[i + 1]) {
+    while ((code == 'E' || code == 'O' || code == '-' || code == '_' || code == '0') &&
+           text[i + 1]) {
       code = text[++i];
     }
     switch (code) {
-      case 'd': case 'e': note(day, i); break;
-      case 'm': case 'b': case 'B': case 'h': note(month, i); break;
-      case 'y': case 'Y': case 'C': case 'G': note(year, i); break;
-      case 'D': note(month, i); note(day, i + 1); note(year, i + 2); break;
-      case 'F': note(year, i); note(month, i + 1); note(day, i + 2); break;
-      default: break;
+      case 'd':
+      case 'e':
+        note(day, i);
+        break;
+      case 'm':
+      case 'b':
+      case 'B':
+      case 'h':
+        note(month, i);
+        break;
+      case 'y':
+      case 'Y':
+      case 'C':
+      case 'G':
+        note(year, i);
+        break;
+      case 'D':
+        note(month, i);
+        note(day, i + 1);
+        note(year, i + 2);
+        break;
+      case 'F':
+        note(year, i);
+        note(month, i + 1);
+        note(day, i + 2);
+        break;
+      default:
+        break;
     }
   }
   if (day < 0 || month < 0 || year < 0) return Order::None;
@@ -319,7 +343,7 @@ void CFeedFrame::NoteFetch(const CString& url, const CString& problem) {
     line.Format("News feed \"%s\" (%s) not fetched: %s", channel.title.GetString(),
                 channel.link.GetString(), problem.GetString());
   }
-  TheGlobal().WriteLog(line);
+  StationSession().WriteLog(line);
   channel.fetchProblem = problem;
   ShowFetchProblems();
 }
@@ -328,7 +352,7 @@ void CFeedFrame::LetGoOfItems(const std::vector<std::unique_ptr<CRssFeedItem>>& 
   if (items.empty() || !HasGlobal()) return;
   std::unordered_set<const CRssFeedItem*> gone;
   for (const auto& item : items) gone.insert(item.get());
-  for (CBaseFrame* frame : TheGlobal().GetFrameList()) {
+  for (CBaseFrame* frame : StationWindows().GetFrameList()) {
     auto* feeds = dynamic_cast<CFeedFrame*>(frame);
     if (!feeds || feeds->m_family != m_family) continue;
     if (CFeedListView* list = feeds->FeedList()) list->RemoveRowsOf(gone);

@@ -25,9 +25,9 @@ constexpr UINT kTextRssSettingsCaption = 9017;
 constexpr UINT kTextRssRefreshChoices[] = {9018, 9019, 9020, 9021, 9022};
 constexpr int kRssCacheLimitMost = 14;
 // The automatic colours of the six buttons, in button order.
-constexpr COLORREF kRssAutomaticColours[] = {RGB(24, 24, 24),    RGB(230, 230, 230),
-                                             RGB(24, 24, 24),    RGB(230, 230, 230),
-                                             RGB(60, 60, 60),    RGB(230, 230, 230)};
+constexpr COLORREF kRssAutomaticColours[] = {RGB(24, 24, 24), RGB(230, 230, 230),
+                                             RGB(24, 24, 24), RGB(230, 230, 230),
+                                             RGB(60, 60, 60), RGB(230, 230, 230)};
 
 }  // namespace
 
@@ -100,9 +100,10 @@ void CRssFeedManageDlg::FillList() {
   for (const auto& [key, channel] : m_frame.Channels()) {
     if (key != kAllChannelsTitle) channels.push_back(channel.get());
   }
-  std::stable_sort(channels.begin(), channels.end(), [this](const CRssChannel* a, const CRssChannel* b) {
-    return m_descending ? b->title < a->title : a->title < b->title;
-  });
+  std::stable_sort(channels.begin(), channels.end(),
+                   [this](const CRssChannel* a, const CRssChannel* b) {
+                     return m_descending ? b->title < a->title : a->title < b->title;
+                   });
   for (CRssChannel* channel : channels) {
     const int row = list->InsertItem(list->GetItemCount(), channel->title);
     list->SetItemText(row, 1, channel->link);
@@ -144,7 +145,7 @@ void CRssFeedManageDlg::OnAdd() {
   const CWndGuard frameAlive(&m_frame);
   const CWndGuard alive(this);
   CRssFeedAddDlg add(this);
-  if (TheGlobal().DoModal(&add, true) != IDOK) return;
+  if (StationWindows().DoModal(&add, true) != IDOK) return;
   if (!frameAlive.IsAlive() || !alive.IsAlive()) return;
   CRssChannelMap& channels = m_frame.Channels();
   if (channels.contains(add.address)) {
@@ -171,7 +172,7 @@ void CRssFeedManageDlg::OnEdit() {
   CRssChannel* channel = SelectedChannel();
   if (!channel) return;
   CRssFeedEditDlg edit(this, channel->title, channel->link);
-  if (TheGlobal().DoModal(&edit, true) != IDOK) return;
+  if (StationWindows().DoModal(&edit, true) != IDOK) return;
   channel->title = edit.title;
   FillList();
 }

@@ -48,7 +48,7 @@ CRssFeedFrame::~CRssFeedFrame() = default;
 
 CFeedListView* CRssFeedFrame::FeedList() const { return m_listView; }
 
-CRssChannelMap& CRssFeedFrame::Channels() { return TheGlobal().Cache.RssChannelMap; }
+CRssChannelMap& CRssFeedFrame::Channels() { return StationCache().RssChannelMap; }
 
 int CRssFeedFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CFeedFrame::OnCreate(cs) == -1) return -1;
@@ -206,7 +206,7 @@ void CRssFeedFrame::TakeStore(SFeedStoreLoad& load) {
     if (!channels.contains(key)) channels[key] = std::move(channel);
   }
   // Every window of the reader shows the channels now.
-  for (CBaseFrame* frame : TheGlobal().GetFrameList()) {
+  for (CBaseFrame* frame : StationWindows().GetFrameList()) {
     if (auto* reader = dynamic_cast<CRssFeedFrame*>(frame)) reader->ShowChannels();
   }
   RefreshAll();
@@ -241,7 +241,7 @@ std::unique_ptr<CRssChannel> CRssFeedFrame::FetchChannelNow(const CString& url, 
   if (!channel && HasGlobal()) {
     CString line;
     line.Format("News feed %s not added: %s", url.GetString(), problem.GetString());
-    TheGlobal().WriteLog(line);
+    StationSession().WriteLog(line);
   }
   return channel;
 }
@@ -297,7 +297,7 @@ void CRssFeedFrame::ShowSettings() {
   SRssReaderSettings current = m_settings;
   if (m_listView) current.columns = m_listView->ShownColumns();
   CRssSettingsDlg dialog(current, this);
-  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   ApplySettings(dialog.settings);
   SaveChannels();
   if (HasGlobal()) WriteSettings(OwnSection());
@@ -309,7 +309,7 @@ void CRssFeedFrame::ManageChannels() {
   const bool all = selected && selected->IsAllChannels();
   CRssFeedManageDlg dialog(*this, this);
   const CWndGuard alive(this);
-  TheGlobal().DoModal(&dialog, true);
+  StationWindows().DoModal(&dialog, true);
   if (!alive.IsAlive() || !m_treeView) return;
   m_treeView->FillTree();
   // The channel chosen before, found again by its link; gone: nothing chosen.
@@ -334,5 +334,6 @@ void CRssFeedFrame::OnDeleteChannel() {
 }
 
 void CRssFeedFrame::OnListCommand() {
-  RunListCommand(LOWORD(GetCurrentMessage()->wParam), {kCmdOpenLink, kCmdMarkRead, kCmdMarkUnread, kCmdDeleteItems});
+  RunListCommand(LOWORD(GetCurrentMessage()->wParam),
+                 {kCmdOpenLink, kCmdMarkRead, kCmdMarkUnread, kCmdDeleteItems});
 }

@@ -32,11 +32,21 @@ CString EscapeFeedHtml(const CString& text) {
   CString out;
   for (const char* p = text.GetString(); *p; ++p) {
     switch (*p) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += *p; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += *p;
+        break;
     }
   }
   return out;
@@ -220,9 +230,9 @@ void CRssFeedTreeView::FillTree() {
       for (const auto& [key, channel] : channels) {
         if (key != kAllChannelsTitle) sorted.push_back(channel.get());
       }
-      std::stable_sort(sorted.begin(), sorted.end(), [](const CRssChannel* a, const CRssChannel* b) {
-        return a->title < b->title;
-      });
+      std::stable_sort(
+          sorted.begin(), sorted.end(),
+          [](const CRssChannel* a, const CRssChannel* b) { return a->title < b->title; });
       for (CRssChannel* channel : sorted) {
         const HTREEITEM entry = tree.InsertItem(channel->title, root);
         tree.SetItemData(entry, reinterpret_cast<DWORD_PTR>(channel));
@@ -253,12 +263,12 @@ void CRssFeedTreeView::UpdateCounts() {
     if (channel) {
       tree.SetItemText(entry, EntryText(*channel));
       // A channel with unread items stands out in the unread style of the settings.
-      tree.SetItemState(entry, channel->GetUnreadCount() > 0 ? unread : 0,
-                        TVIS_BOLD | TVIS_ITALIC);
+      tree.SetItemState(entry, channel->GetUnreadCount() > 0 ? unread : 0, TVIS_BOLD | TVIS_ITALIC);
     }
     HTREEITEM next = tree.GetChildItem(entry);
     if (!next) next = tree.GetNextSiblingItem(entry);
-    if (!next && tree.GetParentItem(entry)) next = tree.GetNextSiblingItem(tree.GetParentItem(entry));
+    if (!next && tree.GetParentItem(entry))
+      next = tree.GetNextSiblingItem(tree.GetParentItem(entry));
     entry = next;
   }
   Invalidate();
@@ -320,7 +330,7 @@ void CRssFeedTreeView::EditSelectedChannel() {
   CRssFeedFrame* frame = Frame();
   if (!channel || channel->IsAllChannels() || !frame) return;
   CRssFeedEditDlg dialog(frame, channel->title, channel->link);
-  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   channel->title = dialog.title;
   UpdateCounts();
   if (frame->GetListView()) frame->GetListView()->ShowChannel(channel);
@@ -369,7 +379,7 @@ void CRssFeedListView::OnInitialUpdate() {
   int ordered = 0;
   if (HasGlobal()) {
     if (const CRssFeedFrame* frame = Frame()) {
-      const CSettingsSection section(TheGlobal().GetLayoutFileName(), frame->GetSection());
+      const CSettingsSection section(StationWindows().GetLayoutFileName(), frame->GetSection());
       LoadLayout(section);
       ordered = section.IntList("RssColumns", "", order.data(), kColumnCount + 1);
     }

@@ -95,7 +95,7 @@ CSeekingAlphaFrame::~CSeekingAlphaFrame() = default;
 
 CFeedListView* CSeekingAlphaFrame::FeedList() const { return m_listView; }
 
-CRssChannelMap& CSeekingAlphaFrame::Channels() { return TheGlobal().Cache.NewsChannelMap; }
+CRssChannelMap& CSeekingAlphaFrame::Channels() { return StationCache().NewsChannelMap; }
 
 CString CSeekingAlphaFrame::EnteredSymbol() const {
   return m_filterBar ? m_filterBar->GetSymbolText() : CString();
@@ -188,7 +188,7 @@ void CSeekingAlphaFrame::TakeStore(SFeedStoreLoad& load) {
     const CString key = channel->link;
     if (!Channels().contains(key)) Channels()[key] = std::move(channel);
   }
-  for (CBaseFrame* frame : TheGlobal().GetFrameList()) {
+  for (CBaseFrame* frame : StationWindows().GetFrameList()) {
     auto* news = dynamic_cast<CSeekingAlphaFrame*>(frame);
     if (news && news->m_listView) news->m_listView->RefillList();
   }
@@ -204,7 +204,7 @@ void CSeekingAlphaFrame::RefreshAll() {
   std::vector<CString> links;
   for (const auto& [key, channel] : Channels()) links.push_back(channel->link);
   for (const CString& link : links) {
-    FetchLater(NewsServiceFetchAddress(link, TheGlobal().Cache.newsFetchCounter++));
+    FetchLater(NewsServiceFetchAddress(link, StationCache().newsFetchCounter++));
   }
 }
 
@@ -258,7 +258,7 @@ void CSeekingAlphaFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
 
 void CSeekingAlphaFrame::ShowCompanyTitle() {
   if (m_settings.multiSymbol || m_appliedSymbol.IsEmpty()) return;
-  const bool symbolFirst = HasGlobal() && TheGlobal().Settings.General.SymOnLeft;
+  const bool symbolFirst = HasGlobal() && StationSettings().General.SymOnLeft;
   SetWindowTitle(symbolFirst ? "[" + m_appliedSymbol + "] " + m_companyName
                              : m_companyName + " [" + m_appliedSymbol + "]");
 }
@@ -287,13 +287,13 @@ void CSeekingAlphaFrame::SetWindowTitle(const CString& text) {
   CFeedFrame::SetWindowTitle(title);
 }
 
-void CSeekingAlphaFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group,
-                                      bool, double, int) {
+void CSeekingAlphaFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group, bool,
+                                      double, int) {
   if (group != GetLinkGroup() || !m_filterBar || !HasGlobal()) return;
   const CString linked = symbol.Find(".O") >= 0 ? second : symbol;
   CString root;
   CString shareClass;
-  TheGlobal().SplitShareClass(linked, root, shareClass);
+  StationSymbols().SplitShareClass(linked, root, shareClass);
   m_filterBar->SetSymbolText(root);
   if (m_settings.multiSymbol) {
     AddEnteredSymbol();
@@ -343,7 +343,7 @@ void CSeekingAlphaFrame::OnSymbolList() {
   // The set is edited in the dialog and taken whole on OK.
   CSymbolListDlg dialog(kSymbolListTemplate, SIZE_MAX, kTextNewsServiceSymbolsCaption, this);
   dialog.SetSymbols(std::vector<CString>(m_symbolSet.begin(), m_symbolSet.end()));
-  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   ClearSymbols();
   for (const CString& symbol : dialog.GetSymbols()) AddToSymbolSet(symbol);
   if (m_listView) m_listView->RefillList();
@@ -362,11 +362,12 @@ void CSeekingAlphaFrame::OnUpdateToggleFilterBar(CCmdUI* cmd) {
 }
 
 void CSeekingAlphaFrame::OnToOrderWindow() {
-  if (HasGlobal()) TheGlobal().FrameHub.SendToOrderWindow(nullptr, this, EnteredSymbol());
+  if (HasGlobal()) StationHub().SendToOrderWindow(nullptr, this, EnteredSymbol());
 }
 
 void CSeekingAlphaFrame::OnListCommand() {
-  RunListCommand(LOWORD(GetCurrentMessage()->wParam), {kCmdOpen, kCmdMarkRead, kCmdMarkUnread, kCmdDelete});
+  RunListCommand(LOWORD(GetCurrentMessage()->wParam),
+                 {kCmdOpen, kCmdMarkRead, kCmdMarkUnread, kCmdDelete});
 }
 
 void CSeekingAlphaFrame::ApplySettings(const SNewsServiceSettings& settings) {
@@ -407,7 +408,7 @@ void CSeekingAlphaFrame::OnSettings() {
   SNewsServiceSettings current = m_settings;
   if (m_listView) current.columns = m_listView->ShownColumns();
   CSeekingAlphaSettingsDlg dialog(current, this);
-  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   ApplySettings(dialog.settings);
   SaveChannels();
   if (HasGlobal()) WriteSettings(OwnSection());

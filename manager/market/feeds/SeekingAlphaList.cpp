@@ -97,7 +97,7 @@ void CSeekingAlphaListView::OnInitialUpdate() {
   std::array<int, kColumnCount + 1> order{0, 1, 2, 3, 4};
   int ordered = 0;
   if (frame && HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), frame->GetSection());
+    const CSettingsSection section(StationWindows().GetLayoutFileName(), frame->GetSection());
     section.IntList("ColWidths", "", widths.data(), kColumnCount + 1);
     section.IntList("RssColWidths", "", widths.data(), kColumnCount + 1);
     ordered = section.IntList("RssColumns", "", order.data(), kColumnCount);

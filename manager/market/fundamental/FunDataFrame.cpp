@@ -88,9 +88,9 @@ CFunDataFrame::CFunDataFrame() : CBaseFrame(kKind) {
   NameWindowInCaption();
   CString section = kFunDataTemplateSection;
   if (HasGlobal()) {
-    section.Format("FunData-%d", TheGlobal().GetInstanceNumber(kKind));
+    section.Format("FunData-%d", StationWindows().GetInstanceNumber(kKind));
     // The base has listed this window already.
-    m_firstOfKind = TheGlobal().CountWindows(kKind) <= 1;
+    m_firstOfKind = StationWindows().CountWindows(kKind) <= 1;
   }
   SetSection(section);
 }
@@ -99,7 +99,7 @@ CFunDataFrame::~CFunDataFrame() = default;
 
 CString CFunDataFrame::GetKey() const {
   if (m_root.IsEmpty() || !HasGlobal()) return m_root;
-  return TheGlobal().JoinShareClass(m_root, m_shareClass == '*' ? 0 : m_shareClass);
+  return StationSymbols().JoinShareClass(m_root, m_shareClass == '*' ? 0 : m_shareClass);
 }
 
 BOOL CFunDataFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -133,7 +133,7 @@ int CFunDataFrame::OnCreate(LPCREATESTRUCT cs) {
 void CFunDataFrame::OnFrameReady() {
   CBaseFrame::OnFrameReady();
   if (HasGlobal() && m_symbolBar) {
-    m_symbolBar->SymbolBox().SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+    m_symbolBar->SymbolBox().SetAutoComplete(StationSettings().General.SymAutoComplete);
     m_symbolBar->SymbolBox().SetFocus();
   }
   // The caption is reset first: a symbol the cache answers at once names its company below.
@@ -153,8 +153,7 @@ void CFunDataFrame::LoadSymbol(const CString& typed, bool broadcast) {
   RequestQuote(key, false);
   RequestQuote(text, true);
   if (broadcast && GetLinkGroup() > 0 && HasGlobal()) {
-    TheGlobal().FrameHub.BroadcastLinkSymbol(text, CString(), GetLinkGroup(), nullptr, this, false,
-                                             0, 0);
+    StationHub().BroadcastLinkSymbol(text, CString(), GetLinkGroup(), nullptr, this, false, 0, 0);
   }
 }
 
@@ -199,7 +198,7 @@ void CFunDataFrame::Resubscribe() {
 
 void CFunDataFrame::ShowCompanyTitle(const CString& company) {
   const CString key = GetKey();
-  const bool left = HasGlobal() && TheGlobal().Settings.General.SymOnLeft;
+  const bool left = HasGlobal() && StationSettings().General.SymOnLeft;
   SetWindowTitle(left ? "[" + key + "] " + company : company + " [" + key + "]");
 }
 
@@ -254,13 +253,13 @@ void CFunDataFrame::OnLButtonDblClk(UINT flags, CPoint point) {
 void CFunDataFrame::OnSettingsChanged(const SSettingsChange& change) {
   CBaseFrame::OnSettingsChanged(change);
   if (HasGlobal() && m_symbolBar) {
-    m_symbolBar->SymbolBox().SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+    m_symbolBar->SymbolBox().SetAutoComplete(StationSettings().General.SymAutoComplete);
   }
   if (m_view) {
     m_view->FillValues();
     if (!m_root.IsEmpty()) ShowCompanyTitle(m_view->CompanyName());
   }
-  if (HasGlobal() && TheGlobal().CmdLine.Multi && (GetStyle() & WS_CAPTION) != 0) {
+  if (HasGlobal() && StationCmdLine().Multi && (GetStyle() & WS_CAPTION) != 0) {
     ShowInstanceCaption();
   }
 }
@@ -281,7 +280,7 @@ void CFunDataFrame::SaveSettings() {
 
 void CFunDataFrame::SaveWindowPos() {
   if (HasGlobal()) {
-    WriteWindowPos(*this, TheGlobal().GetLayoutFileName(), GetSection(), GetSection());
+    WriteWindowPos(*this, StationWindows().GetLayoutFileName(), GetSection(), GetSection());
   }
 }
 
@@ -317,17 +316,18 @@ void CFunDataFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CBaseFrame::OnActivate(state, other, minimized);
   if (state == WA_INACTIVE || !m_symbolBar || !HasGlobal()) return;
   m_symbolBar->SymbolBox().SetFocus();
-  CMainFrame* main = TheGlobal().GetMainWindow();
+  CMainFrame* main = StationWindows().GetMainWindow();
   if (!main || !main->IsLinkMode()) return;
   // Activated in link mode, the window joins the group and takes its symbol.
-  SetLinkGroup(TheGlobal().GetLinkGroup());
+  SetLinkGroup(StationWindows().GetLinkGroup());
   const CString& linkSymbol = main->GetLinkSymbol();
   const CString linked = linkSymbol.Find(".O") >= 0 ? main->GetLinkText() : linkSymbol;
   if (linked.IsEmpty()) return;
   CString root;
   CString shareClass;
-  TheGlobal().SplitShareClass(linked, root, shareClass);
-  const CString symbol = TheGlobal().JoinShareClass(root, shareClass.IsEmpty() ? 0 : shareClass[0]);
+  StationSymbols().SplitShareClass(linked, root, shareClass);
+  const CString symbol =
+      StationSymbols().JoinShareClass(root, shareClass.IsEmpty() ? 0 : shareClass[0]);
   m_symbolBar->SetSymbolText(symbol);
   LoadSymbol(symbol, true);
 }
@@ -363,7 +363,7 @@ void CFunDataFrame::OnSettings() {
   if (!m_view || !HasGlobal()) return;
   SFunDataSettings settings{m_view->Look(), m_view->GetFontRecord()};
   CFunDataSettingsDlg dialog(settings, this);
-  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   m_view->SetFontRecord(dialog.GetSettings().font);
   m_view->SetLook(dialog.GetSettings().look);
 }

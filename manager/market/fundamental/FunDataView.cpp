@@ -153,7 +153,7 @@ CFunDataView::~CFunDataView() = default;
 SFunDataFormat CFunDataView::Format() const {
   SFunDataFormat format;
   if (!HasGlobal()) return format;
-  const auto& general = TheGlobal().Settings.General;
+  const auto& general = StationSettings().General;
   format.showLastTick = general.ShowLastTick;
   format.sizeHundreds = general.SizeHundreds;
   format.minPrecision = general.MinPrecision;
@@ -188,7 +188,7 @@ void CFunDataView::OnInitialUpdate() {
 
 void CFunDataView::LoadSettings() {
   if (!HasGlobal() || !m_frame) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), m_frame->GetSection());
   m_showSymbolBar = section.Switch("ShowSymbolBar", true);
   if (CFunDataSymbolBar* bar = m_frame->GetSymbolBar()) {
     m_frame->ShowControlBar(bar, m_showSymbolBar, FALSE);
@@ -214,7 +214,7 @@ void CFunDataView::LoadSettings() {
 
 void CFunDataView::SaveSettings(bool toDefaults) {
   if (!HasGlobal() || !m_frame) return;
-  const CString file = TheGlobal().GetLayoutFileName();
+  const CString file = StationWindows().GetLayoutFileName();
   CString target = m_frame->GetSection();
   if (toDefaults) {
     // Only the first window refreshes what new windows start from.
@@ -369,12 +369,12 @@ void CFunDataView::OnQuoteUpdate(const CQuoteMsg& quote, CQuoteInfo* record) {
   // Tested before the record is taken: an update for another symbol leaves the window alone.
   if (!record || !m_frame || !HasGlobal()) return;
   const bool permitted =
-      quote.MarketCode == 127 || TheGlobal().HasMarketPermission(quote.MarketCode);
+      quote.MarketCode == 127 || StationSession().HasMarketPermission(quote.MarketCode);
   if (!permitted || quote.Sym != m_frame->GetRequestedRoot() ||
       quote.MarketLetter != m_frame->GetShareClass()) {
     return;
   }
-  if (!m_record.Holds(record)) m_record = TheGlobal().Cache.HoldQuote(record);
+  if (!m_record.Holds(record)) m_record = StationCache().HoldQuote(record);
   m_cells.SetFormat(Format());
   const std::array<bool, CFunDataCells::kLines> changed = m_cells.Update(quote, *record);
   if (!GetSafeHwnd()) return;
@@ -417,7 +417,7 @@ void CFunDataView::OnToggleSymbolBar() {
 void CFunDataView::OnUpdateToggleSymbolBar(CCmdUI* cmd) { cmd->SetCheck(m_showSymbolBar ? 1 : 0); }
 
 void CFunDataView::OnToOrderWindow() {
-  if (HasGlobal()) TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, CString());
+  if (HasGlobal()) StationHub().SendToOrderWindow(nullptr, m_frame, CString());
 }
 
 void CFunDataView::ShowMenu(CPoint screen) {

@@ -163,7 +163,7 @@ void CImbMonFrame::ColourTotals(const SImbLook& look) {
 
 void CImbMonFrame::UpdateImbalanceTotals() {
   if (!m_statusBar || !HasGlobal()) return;
-  const SImbTotals totals = ImbalanceTotals(TheGlobal().Cache.GetExchAlerts());
+  const SImbTotals totals = ImbalanceTotals(StationCache().GetExchAlerts());
   m_statusBar->SetHistogramValues(kBuyPane, ImbBarValue(totals.buy, totals.scale), kImbBarSteps);
   m_statusBar->SetHistogramValues(kSellPane, ImbBarValue(totals.sell, totals.scale), kImbBarSteps);
   m_statusBar->SetPaneText(kBuyPane, ImbTotalText(totals.buy));
@@ -184,7 +184,7 @@ void CImbMonFrame::Subscribe() {
   reg.Registering = true;
   reg.AddObject(kImbAlertObject, false);
   for (const MsgTypes type : kImbAlertTypes) reg.AddMsgType(type);
-  TheGlobal().FrameHub.SendRegistration(&reg, this);
+  StationHub().SendRegistration(&reg, this);
   RequestLists();
 }
 
@@ -249,7 +249,7 @@ void CImbMonFrame::OnTimer1s() {
 
 void CImbMonFrame::WriteSettings(const CString& name) {
   if (!HasGlobal() || !m_view) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), name);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), name);
   CString bars;
   bars.Format("%d,%d,%d,%d,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0, 0,
               m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0, m_showHeader ? 1 : 0);
@@ -306,9 +306,9 @@ BOOL CImbMonFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 void CImbMonFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CBaseFrame::OnActivate(state, other, minimized);
   // Activated while link mode runs, the window joins the group being linked.
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  CMainFrame* main = HasGlobal() ? StationWindows().GetMainWindow() : nullptr;
   if (state != WA_INACTIVE && main && main->IsLinkMode()) {
-    SetLinkGroup(TheGlobal().GetLinkGroup());
+    SetLinkGroup(StationWindows().GetLinkGroup());
   }
   if (m_view && m_view->GetSafeHwnd()) m_view->Invalidate(FALSE);
 }
@@ -320,12 +320,13 @@ CString CImbMonFrame::SelectedSymbol() const {
 void CImbMonFrame::OnLinkMode() { StartLinkMode(CString()); }
 
 void CImbMonFrame::OnOpenChart() {
-  if (HasGlobal() && !SelectedSymbol().IsEmpty()) TheGlobal().OpenChartWindow(SelectedSymbol());
+  if (HasGlobal() && !SelectedSymbol().IsEmpty())
+    StationWindows().OpenChartWindow(SelectedSymbol());
 }
 
 void CImbMonFrame::OnStartChartProgram() {
   if (HasGlobal() && !SelectedSymbol().IsEmpty()) {
-    TheGlobal().StartChartProgram(false, SelectedSymbol());
+    StationWindows().StartChartProgram(false, SelectedSymbol());
   }
 }
 
@@ -333,18 +334,18 @@ void CImbMonFrame::OnOpenLevelTwo() {
   if (!HasGlobal() || SelectedSymbol().IsEmpty()) return;
   SWindowArgs args;
   args.symbol = SelectedSymbol();
-  TheGlobal().OpenLevelTwoWindow(args);
+  StationWindows().OpenLevelTwoWindow(args);
 }
 
 void CImbMonFrame::OnOpenLevelOne() {
   if (!HasGlobal() || SelectedSymbol().IsEmpty()) return;
   SWindowArgs args;
   args.symbol = SelectedSymbol();
-  TheGlobal().OpenLevelOneWindow(args);
+  StationWindows().OpenLevelOneWindow(args);
 }
 
 void CImbMonFrame::OnOpenTimeAndSales() {
-  if (HasGlobal() && !SelectedSymbol().IsEmpty()) TheGlobal().OpenTasWindow(SelectedSymbol());
+  if (HasGlobal() && !SelectedSymbol().IsEmpty()) StationWindows().OpenTasWindow(SelectedSymbol());
 }
 
 void CImbMonFrame::OnUpdateNeedsRecord(CCmdUI* cmd) {
@@ -397,12 +398,12 @@ void CImbMonView::OnInitialUpdate() {
   SetUpList(false);
   UseColumns(&m_columns);
   if (HasGlobal()) {
-    m_ctx.formatPrice = [](double price) { return TheGlobal().FormatPrice(price); };
-    m_look.Load(CSettingsSection(TheGlobal().GetLayoutFileName(),
+    m_ctx.formatPrice = [](double price) { return StationFormatting().FormatPrice(price); };
+    m_look.Load(CSettingsSection(StationWindows().GetLayoutFileName(),
                                  m_frame ? m_frame->GetSection() : CString(kImbTemplateSection)));
-    if (m_frame &&
-        !CSettingsSection(TheGlobal().GetLayoutFileName(), m_frame->GetSection()).IsTemplate()) {
-      ReadFrameKeys(*m_frame, TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+    if (m_frame && !CSettingsSection(StationWindows().GetLayoutFileName(), m_frame->GetSection())
+                        .IsTemplate()) {
+      ReadFrameKeys(*m_frame, StationWindows().GetLayoutFileName(), m_frame->GetSection());
       m_frame->ApplyTopmost();
     }
   }
@@ -458,7 +459,7 @@ void CImbMonView::OnSettings() {
     titles[i] = index >= 0 ? GetHeadingText(index) : ColumnTitle(id);
   }
   CImbMonSettingsDlg dialog(m_look, titles, m_frame);
-  const INT_PTR answer = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  const INT_PTR answer = HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (answer != IDOK) return;
   SImbLook look = dialog.GetLook();
   for (std::size_t i = 0; i < look.columns.size(); ++i) {
@@ -497,11 +498,11 @@ void CImbMonView::CaptureColumns() {
 void CImbMonView::SaveSettings(const CString& section) {
   if (!HasGlobal()) return;
   CaptureColumns();
-  m_look.Save(CSettingsSection(TheGlobal().GetLayoutFileName(), section));
+  m_look.Save(CSettingsSection(StationWindows().GetLayoutFileName(), section));
 }
 
 bool CImbMonView::MayShowMarket(int marketCode) const {
-  return !HasGlobal() || TheGlobal().HasMarketPermission(marketCode);
+  return !HasGlobal() || StationSession().HasMarketPermission(marketCode);
 }
 
 bool CImbMonView::IsShown(const CExchAlertInfo& record) const {
@@ -517,8 +518,8 @@ SImbRow* CImbMonView::FindRow(const CString& key) const {
 
 SImbRow* CImbMonView::AddRow(const CString& key) {
   if (!HasGlobal()) return nullptr;
-  const auto found = TheGlobal().Cache.GetExchAlerts().find(key);
-  if (found == TheGlobal().Cache.GetExchAlerts().end() || !found->second) return nullptr;
+  const auto found = StationCache().GetExchAlerts().find(key);
+  if (found == StationCache().GetExchAlerts().end() || !found->second) return nullptr;
   auto row = std::make_unique<SImbRow>();
   row->record = found->second.get();
   row->arrival = static_cast<int>(m_arrivals.size());
@@ -621,13 +622,13 @@ CString CImbMonView::GetSelectedSymbol() const {
 void CImbMonView::LinkSelectedSymbol() {
   const CString symbol = GetSelectedSymbol();
   if (symbol.IsEmpty() || !m_frame || m_frame->GetLinkGroup() <= 0 || !HasGlobal()) return;
-  TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, symbol, m_frame->GetLinkGroup(), nullptr,
-                                           m_frame, false, 0, 0);
+  StationHub().BroadcastLinkSymbol(symbol, symbol, m_frame->GetLinkGroup(), nullptr, m_frame, false,
+                                   0, 0);
 }
 
 void CImbMonView::SendSymbolToOrderWindow() {
   // The order window takes the row's symbol, so the trader need not type it again.
-  if (HasGlobal()) TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, GetSelectedSymbol());
+  if (HasGlobal()) StationHub().SendToOrderWindow(nullptr, m_frame, GetSelectedSymbol());
 }
 
 void CImbMonView::DoDoubleClickAction(const CExchAlertInfo& record) {

@@ -103,7 +103,7 @@ const LocateTable& LocateColumnTable() {
 
 bool LocateAccountKnown(const CString& account) {
   if (!HasGlobal()) return false;
-  const auto& accounts = TheGlobal().Cache.GetAccounts();
+  const auto& accounts = StationCache().GetAccounts();
   return accounts.find(account) != accounts.end();
 }
 
@@ -153,7 +153,7 @@ BOOL CLocateBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   m_symbol.SubclassDlgItem(kLocateSymbolCombo, this);
   m_account.SubclassDlgItem(kLocateAcctCombo, this);
   if (HasGlobal()) {
-    const int step = TheGlobal().Settings.VurGeneral.QtyInc;
+    const int step = StationSettings().VurGeneral.QtyInc;
     m_qty.SetIncAmt(step > 0 ? step : 100);
   }
   // The spin never reaches an end: each click steps the edit from the middle.
@@ -171,7 +171,7 @@ void CLocateBar::FillAccounts() {
   m_account.ResetContent();
   if (!HasGlobal()) return;
   std::vector<CString> names;
-  for (const auto& [name, account] : TheGlobal().Cache.GetAccounts()) {
+  for (const auto& [name, account] : StationCache().GetAccounts()) {
     if (!name.IsEmpty() && account && (account->Flags & kLocateAccountFlag) != 0) {
       m_account.AddString(name);
       names.push_back(name);
@@ -186,7 +186,7 @@ void CLocateBar::FillDestinations() {
   if (!dests) return;
   dests->ResetContent();
   if (!HasGlobal()) return;
-  for (const auto& info : TheGlobal().GetDestInfoList()) {
+  for (const auto& info : StationDestInfo()) {
     if (info && info->Instrument == 'B' && info->Dest != "*" && info->Type != 'A' &&
         dests->FindStringExact(-1, info->Dest) < 0) {
       dests->AddString(info->Dest);
@@ -248,7 +248,7 @@ CLocateFrame::CLocateFrame() : CBaseFrame(kKind) {
   SetSection(kSection);
   m_ctx.status = [](const COrderUpdateItem& order) { return CCodeTexts::OrderStatusText(&order); };
   m_ctx.price = [](double price) {
-    return HasGlobal() ? TheGlobal().FormatNumberGrouped(price, 2, 6, false)
+    return HasGlobal() ? StationFormatting().FormatNumberGrouped(price, 2, 6, false)
                        : CString(DoubleToString(price, false));
   };
 }
@@ -260,7 +260,7 @@ BOOL CLocateFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = 604;
   cs.cy = 460;
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), kSection);
+    const CSettingsSection section(StationWindows().GetLayoutFileName(), kSection);
     TakeSavedPlace(cs, section.File(), section.Name(), true);
     const SControlBars bars = ReadControlBars(section.File(), section.Name());
     m_showTitle = bars.title;
@@ -291,8 +291,8 @@ int CLocateFrame::OnCreate(LPCREATESTRUCT cs) {
 void CLocateFrame::OnFrameReady() {
   CString title = LoadResText(kTextLocate);
   title.Remove('&');
-  if (HasGlobal() && !TheGlobal().CmdLine.Pid.IsEmpty()) {
-    title += " - " + TheGlobal().CmdLine.Pid;
+  if (HasGlobal() && !StationCmdLine().Pid.IsEmpty()) {
+    title += " - " + StationCmdLine().Pid;
   }
   SetWindowTitle(title);
   Register();
@@ -314,7 +314,7 @@ void CLocateFrame::Register() {
 void CLocateFrame::FillRows() {
   m_filled = false;
   if (!HasGlobal()) return;
-  CBaseCache& cache = TheGlobal().Cache;
+  CBaseCache& cache = StationCache();
   std::vector<COrderRef> orders;
   const CBaseCache::ListState* state = cache.GetOrderListState('B');
   if (const COrderStore* store = cache.GetOrderStore('B'); store && state && state->ListLoaded) {
@@ -330,8 +330,8 @@ void CLocateFrame::FillRows() {
 void CLocateFrame::ApplyUpdate(const COrderUpdateMsg& update, const COrderUpdateItem* record) {
   if (!m_filled) return;
   const CLocateRows::Change change =
-      m_rows.Apply(update.RecordId, update.TempId, update.Action,
-                   TheGlobal().Cache.HoldOrder(record), &LocateAccountKnown);
+      m_rows.Apply(update.RecordId, update.TempId, update.Action, StationCache().HoldOrder(record),
+                   &LocateAccountKnown);
   if (change == CLocateRows::Change::kNone) return;
   if (m_view) m_view->ShowChange(change, LocateRowKey(update.RecordId, update.TempId));
   ShowCounts();
@@ -365,7 +365,7 @@ void CLocateFrame::OnSettingsChanged(const SSettingsChange& change) {
   CBaseFrame::OnSettingsChanged(change);
   m_bar.FillDestinations();
   // The instance's colours may have changed; a hidden caption stays without its own.
-  if (HasGlobal() && TheGlobal().CmdLine.Multi && GetCustomCaption()) ShowInstanceCaption();
+  if (HasGlobal() && StationCmdLine().Multi && GetCustomCaption()) ShowInstanceCaption();
 }
 
 void CLocateFrame::SetWindowTitle(const CString& text) {
@@ -447,8 +447,8 @@ void CLocateFrame::SendLocate() {
 }
 
 void CLocateFrame::OnUpdateCancel(CCmdUI* cmd) {
-  cmd->Enable(HasGlobal() && (TheGlobal().StationCfg.Features & kLocateCancelRight) != 0 &&
-              m_view && !m_view->SelectedKeys().empty());
+  cmd->Enable(HasGlobal() && (StationConfig().Features & kLocateCancelRight) != 0 && m_view &&
+              !m_view->SelectedKeys().empty());
 }
 
 void CLocateFrame::CancelSelected() {
@@ -468,14 +468,13 @@ void CLocateFrame::CancelSelected() {
   }
   // Each locate is found again by its key at its turn: an update during the wait may have
   // removed its row or filled it.
-  SendSpacedCancels(*this, keys.size(), kCancelSpacingMs,
-                    TheGlobal().FrameHub.RequesterWireId(this),
+  SendSpacedCancels(*this, keys.size(), kCancelSpacingMs, StationHub().RequesterWireId(this),
                     [&](std::size_t i) { return m_rows.CancelTarget(keys[i]); });
 }
 
 void CLocateFrame::WriteSettings() {
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), kSection);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), kSection);
   CString bars;
   bars.Format("%d,%d,%d,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0, 0,
               m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0);
@@ -523,9 +522,9 @@ void CLocateView::OnInitialUpdate() {
                                                                           m_frame->Context());
   UseColumns(m_columns.get());
   if (HasGlobal()) {
-    BuildColumns(TheGlobal().GetLayoutFileName(), CLocateFrame::kSection);
+    BuildColumns(StationWindows().GetLayoutFileName(), CLocateFrame::kSection);
     LOGFONT font{};
-    if (CSettingsSection(TheGlobal().GetLayoutFileName(), CLocateFrame::kSection)
+    if (CSettingsSection(StationWindows().GetLayoutFileName(), CLocateFrame::kSection)
             .Font(font, nullptr)) {
       m_font.CreateFontIndirect(&font);
       GetListCtrl().SetFont(&m_font);
@@ -694,7 +693,7 @@ void CLocateView::OpenHistory() {
   SWindowArgs args;
   args.numbers = {row->order->RecordId, 0};
   args.instrument = 'B';
-  TheGlobal().OpenOrderHistoryWindow(args);
+  StationWindows().OpenOrderHistoryWindow(args);
 }
 
 void CLocateView::OnUpdateHistory(CCmdUI* cmd) {
@@ -716,7 +715,7 @@ void CLocateView::OnSelectAll() {
 void CLocateView::OnUpdateAnyRow(CCmdUI* cmd) { cmd->Enable(GetItemCount() > 0); }
 
 void CLocateView::OnToOrderWindow() {
-  if (HasGlobal() && m_frame) TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, CString());
+  if (HasGlobal() && m_frame) StationHub().SendToOrderWindow(nullptr, m_frame, CString());
 }
 
 void CLocateView::OnDoubleClick(NMHDR*, LRESULT* result) {
@@ -740,9 +739,7 @@ CString CLocateView::PrintedWhat(bool selection) const {
   return LoadResText(selection ? kTextLocatePrintedSelection : kTextLocatePrintedAll);
 }
 
-CString CLocateView::PrintedUser() const {
-  return HasGlobal() ? TheGlobal().CmdLine.Pid : CString();
-}
+CString CLocateView::PrintedUser() const { return HasGlobal() ? StationCmdLine().Pid : CString(); }
 
 CWnd* CLocateView::HeaderWindow() const { return m_frame; }
 

@@ -94,7 +94,7 @@ const SMdxFamilyTypes* MdxFamilyOfReply(int type) {
 
 bool MdxMayShowMarket(int marketCode) {
   return marketCode == kMdxOpenMarket || !HasGlobal() ||
-         TheGlobal().HasMarketPermission(marketCode);
+         StationSession().HasMarketPermission(marketCode);
 }
 
 // The filter bar's switches and the filter's fields they show.
@@ -148,7 +148,7 @@ END_MESSAGE_MAP()
 BOOL CMdxFilterBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
   m_symbol.SubclassDlgItem(kSymbolCombo, this);
-  if (HasGlobal()) m_symbol.SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+  if (HasGlobal()) m_symbol.SetAutoComplete(StationSettings().General.SymAutoComplete);
   for (const UINT id : {kFromPicker, kToPicker}) {
     if (auto* picker = static_cast<CDateTimeCtrl*>(GetDlgItem(id))) picker->SetFormat("H:mm:ss");
   }
@@ -318,7 +318,7 @@ void CMdxFrame::OnFrameReady() {
   UpdateTitle();
   UpdateStatusTotals();
   // The bar's buttons take their states now rather than at the next message.
-  if (HasGlobal()) TheGlobal().RunIdleOnce();
+  if (HasGlobal()) StationWindows().RunIdleOnce();
 }
 
 void CMdxFrame::RefreshView() {
@@ -332,7 +332,7 @@ void CMdxFrame::RegisterAlerts(bool registering) {
   reg.Registering = registering;
   reg.AddObject(kMdxAlertObject, false);
   for (const SMdxFamilyTypes& row : kMdxFamilyTypes) reg.AddMsgType(row.alert);
-  TheGlobal().FrameHub.SendRegistration(&reg, this);
+  StationHub().SendRegistration(&reg, this);
 }
 
 void CMdxFrame::RequestLists() {
@@ -403,15 +403,16 @@ void CMdxFrame::SetSymbol(const CString& symbol, bool broadcast) {
   if (!m_view->Look().multiSym) {
     CString root = symbol;
     CString shareClass;
-    if (HasGlobal() && !symbol.IsEmpty()) TheGlobal().SplitShareClass(symbol, root, shareClass);
+    if (HasGlobal() && !symbol.IsEmpty())
+      StationSymbols().SplitShareClass(symbol, root, shareClass);
     if (root != m_view->FirstSymbol()) {
       // An emptied set shows every symbol again at once.
       refilter = !m_view->Symbols().empty();
       m_view->ClearSymbols();
       m_titleText.Empty();
       if (broadcast && GetLinkGroup() > 0 && HasGlobal()) {
-        TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, symbol, GetLinkGroup(), nullptr, this,
-                                                 false, 0.0, 0);
+        StationHub().BroadcastLinkSymbol(symbol, symbol, GetLinkGroup(), nullptr, this, false, 0.0,
+                                         0);
       }
     }
     SendNameRequest(symbol, true);
@@ -506,7 +507,7 @@ void CMdxFrame::RunSettings() {
   settings.font = settings.defaultFont;
   if (CFont* font = m_view->GetListCtrl().GetFont()) font->GetLogFont(&settings.font);
   CMdxSettingsDlg dialog(settings, this);
-  const INT_PTR answer = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  const INT_PTR answer = HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (answer != IDOK) return;
   const SMdxSettings& chosen = dialog.GetSettings();
   SMdxLook look = chosen.look;
@@ -536,7 +537,7 @@ void CMdxFrame::OnLinkSymbol(const CString& symbol, const CString& second, int g
   const CString linked = symbol.Find(".O") >= 0 ? second : symbol;
   CString root = linked;
   CString shareClass;
-  if (HasGlobal()) TheGlobal().SplitShareClass(linked, root, shareClass);
+  if (HasGlobal()) StationSymbols().SplitShareClass(linked, root, shareClass);
   m_filterBar->SetSymbolText(root);
   SetSymbol(root, false);
 }
@@ -544,7 +545,7 @@ void CMdxFrame::OnLinkSymbol(const CString& symbol, const CString& second, int g
 void CMdxFrame::OnSettingsChanged(const SSettingsChange& change) {
   CBaseFrame::OnSettingsChanged(change);
   if (m_filterBar && HasGlobal()) {
-    m_filterBar->SymbolBox().SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+    m_filterBar->SymbolBox().SetAutoComplete(StationSettings().General.SymAutoComplete);
   }
   if (m_view) m_view->Invalidate(FALSE);
   UpdateStatusTotals();
@@ -555,16 +556,16 @@ void CMdxFrame::OnSettingsChanged(const SSettingsChange& change) {
 void CMdxFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CBaseFrame::OnActivate(state, other, minimized);
   if (state == WA_INACTIVE || !m_filterBar || !HasGlobal()) return;
-  CMainFrame* main = TheGlobal().GetMainWindow();
+  CMainFrame* main = StationWindows().GetMainWindow();
   if (!main || !main->IsLinkMode()) return;
   // Activated in link mode, the window joins the group and takes its symbol.
-  SetLinkGroup(TheGlobal().GetLinkGroup());
+  SetLinkGroup(StationWindows().GetLinkGroup());
   const CString& linkSymbol = main->GetLinkSymbol();
   const CString linked = linkSymbol.Find(".O") >= 0 ? main->GetLinkText() : linkSymbol;
   if (linked.IsEmpty()) return;
   CString root;
   CString shareClass;
-  TheGlobal().SplitShareClass(linked, root, shareClass);
+  StationSymbols().SplitShareClass(linked, root, shareClass);
   m_filterBar->SetSymbolText(root);
   SetSymbol(root, false);
 }
@@ -572,7 +573,7 @@ void CMdxFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 void CMdxFrame::OnSysCommand(UINT id, LPARAM lParam) {
   // The place the window is restored to is the one it keeps.
   if (HasGlobal() && LeavesNormalPlace(*this, id)) {
-    WriteWindowPos(*this, TheGlobal().GetLayoutFileName(), GetSection(), kMdxTemplateSection);
+    WriteWindowPos(*this, StationWindows().GetLayoutFileName(), GetSection(), kMdxTemplateSection);
   }
   CBaseFrame::OnSysCommand(id, lParam);
 }
@@ -591,7 +592,7 @@ void CMdxFrame::OnTimer1s() {
 
 void CMdxFrame::WriteSettings(const CString& name) {
   if (!HasGlobal() || !m_view) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), name);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), name);
   CString bars;
   bars.Format("%d,%d,%d,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0, 0,
               m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0);
@@ -651,8 +652,8 @@ void CMdxFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() != nul
 
 void CMdxFrame::OnLinkMode() {
   if (HasGlobal()) {
-    if (CMainFrame* main = TheGlobal().GetMainWindow(); main && main->IsLinkMode()) {
-      TheGlobal().FrameHub.EndLinkMode();
+    if (CMainFrame* main = StationWindows().GetMainWindow(); main && main->IsLinkMode()) {
+      StationHub().EndLinkMode();
     }
   }
   StartLinkMode(m_view ? m_view->FirstSymbol() : CString());
@@ -696,9 +697,9 @@ void CMdxView::OnInitialUpdate() {
   SetUpList(false);
   UseColumns(&m_columns);
   if (HasGlobal()) {
-    m_ctx.formatQuantity = [](int qty) { return TheGlobal().FormatQuantity(qty); };
-    m_ctx.formatPrice = [](double price) { return TheGlobal().FormatPrice(price); };
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(),
+    m_ctx.formatQuantity = [](int qty) { return StationFormatting().FormatQuantity(qty); };
+    m_ctx.formatPrice = [](double price) { return StationFormatting().FormatPrice(price); };
+    const CSettingsSection section(StationWindows().GetLayoutFileName(),
                                    m_frame ? m_frame->GetSection() : CString(kMdxTemplateSection));
     m_look.Load(section);
     LOGFONT font{};
@@ -750,7 +751,7 @@ void CMdxView::CaptureLook() {
 void CMdxView::SaveSettings(const CString& name) {
   if (!HasGlobal()) return;
   CaptureLook();
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), name);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), name);
   m_look.Save(section);
   if (!section.IsTemplate()) {
     section.SetText("SymbolList", MdxSymbolListText(m_symbols));
@@ -761,7 +762,7 @@ void CMdxView::SaveSettings(const CString& name) {
 CString CMdxView::RootOf(const CString& symbol) const {
   CString root = symbol;
   CString shareClass;
-  if (HasGlobal() && !symbol.IsEmpty()) TheGlobal().SplitShareClass(symbol, root, shareClass);
+  if (HasGlobal() && !symbol.IsEmpty()) StationSymbols().SplitShareClass(symbol, root, shareClass);
   return root;
 }
 
@@ -793,7 +794,7 @@ void CMdxView::LoadSymbols(const CString& initial) {
   if (!m_frame) return;
   CString symbol = initial;
   if (symbol.IsEmpty() && HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+    const CSettingsSection section(StationWindows().GetLayoutFileName(), m_frame->GetSection());
     if (m_look.multiSym) {
       if (!section.IsTemplate()) {
         for (const CString& listed : ParseMdxSymbolList(section.Text("SymbolList"))) {
@@ -908,20 +909,20 @@ void CMdxView::OnUpdateCopy(CCmdUI* cmd) {
 
 void CMdxView::SendSymbolToOrderWindow() {
   if (HasGlobal() && m_frame && m_frame->GetFilterBar()) {
-    TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame,
-                                           m_frame->GetFilterBar()->GetSymbolText());
+    StationHub().SendToOrderWindow(nullptr, m_frame, m_frame->GetFilterBar()->GetSymbolText());
   }
 }
 
 void CMdxView::RunSymbolList() {
   if (!m_look.multiSym || !m_frame) return;
   const auto isSpread = [](const CString& name) {
-    return HasGlobal() && TheGlobal().Cache.IsSpreadName(name);
+    return HasGlobal() && StationCache().IsSpreadName(name);
   };
   const std::vector<CString> before = m_symbols;
   CMdxSymbolListDlg dialog(isSpread, m_frame);
   dialog.SetSymbols(before);
-  const std::intptr_t result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  const std::intptr_t result =
+      HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (result != IDOK) return;
   const SSymbolListChange change = SymbolListChange(before, dialog.GetSymbols());
   for (const CString& symbol : change.removed) RemoveSymbol(symbol);
@@ -984,7 +985,7 @@ BOOL CMdxView::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (key) {
-    TheGlobal().DoWindowHotKey(*key, m_frame);
+    StationWindows().DoWindowHotKey(*key, m_frame);
     return TRUE;
   }
   return CListWindowView::OnCommand(wParam, lParam);

@@ -232,7 +232,7 @@ void CNewsHeadlineView::ShowColumns(const std::array<int, kColumnCount>& shown) 
 void CNewsHeadlineView::LoadSettings() {
   m_widths.fill(-1);
   if (!m_frame || !HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), m_frame->GetSection());
   m_back = section.Colour("NewsBack", "255 255 255");
   m_text = section.Colour("NewsText", "0 0 0");
   m_hotBack = section.Colour("HotBack", "255 255 128");
@@ -242,7 +242,7 @@ void CNewsHeadlineView::LoadSettings() {
 
 void CNewsHeadlineView::SaveSettings(const CString& name) const {
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), name);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), name);
   section.SetColour("NewsBack", m_back);
   section.SetColour("NewsText", m_text);
   section.SetColour("HotBack", m_hotBack);
@@ -272,7 +272,7 @@ const SNewsRow* CNewsHeadlineView::RowAt(int item) const {
 
 bool CNewsHeadlineView::Entitled(int code) const {
   // 127: the headline needs no market permission.
-  return code == 127 || (HasGlobal() && TheGlobal().StationCfg.HasMarketPermission(code));
+  return code == 127 || (HasGlobal() && StationConfig().HasMarketPermission(code));
 }
 
 void CNewsHeadlineView::OnHeadlineMsg(const CNewsHeadlineMsg& headline) {
@@ -336,7 +336,7 @@ void CNewsHeadlineView::OpenSelectedStory() {
     m_frame->ShowStoryPane();
   }
   auto request = MakeNewsStoryRequest(*row);
-  TheGlobal().SendToQuoteServer(*request, request->Object, m_frame, true);
+  StationSession().SendToQuoteServer(*request, request->Object, m_frame, true);
 }
 
 void CNewsHeadlineView::OnUpdateOpenStory(CCmdUI* cmd) {
@@ -430,7 +430,7 @@ void CNewsArticleView::OnInitialUpdate() {
   rich.SetAutoURLDetect(TRUE);
   rich.SetEventMask(rich.GetEventMask() | ENM_LINK);
   if (m_frame && HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+    const CSettingsSection section(StationWindows().GetLayoutFileName(), m_frame->GetSection());
     m_back = section.Colour("ArticleBack", "255 255 224");
     m_text = section.Colour("ArticleText", "0 0 0");
   }
@@ -439,7 +439,7 @@ void CNewsArticleView::OnInitialUpdate() {
 
 void CNewsArticleView::SaveSettings(const CString& name) const {
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), name);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), name);
   section.SetColour("ArticleBack", m_back);
   section.SetColour("ArticleText", m_text);
 }

@@ -49,7 +49,7 @@ IMPLEMENT_DYNAMIC(CNewsFilterBar, CDialogBar)
 BOOL CNewsFilterBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
   m_symbol.SubclassDlgItem(kSymbolCombo, this);
-  if (HasGlobal()) m_symbol.SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+  if (HasGlobal()) m_symbol.SetAutoComplete(StationSettings().General.SymAutoComplete);
   return TRUE;
 }
 
@@ -204,7 +204,7 @@ void CNewsFrame::UseFont(const LOGFONT& lf, std::unique_ptr<CFont>& font, CWnd* 
 
 void CNewsFrame::WriteSettings(const CString& name) {
   if (!HasGlobal()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), name);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), name);
   CString bars;
   bars.Format("%d,%d,%d,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0, 0,
               m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0);
@@ -290,7 +290,7 @@ void CNewsFrame::RegisterNews(bool registering) {
   reg.Registering = registering;
   reg.AddObject(kNewsObjectName, false);
   reg.AddMsgType(MsgTypes::NewsHeadlineMsg);
-  TheGlobal().FrameHub.SendRegistration(&reg, this);
+  StationHub().SendRegistration(&reg, this);
 }
 
 void CNewsFrame::EmptyHeadlines() {
@@ -433,7 +433,7 @@ void CNewsFrame::OnSettings() {
   shownFont(m_headlineView, settings.fonts[SNewsSettings::kHeadlineFont]);
   shownFont(m_articleView, settings.fonts[SNewsSettings::kStoryFont]);
   CNewsSettingsDlg dialog(settings, this);
-  const INT_PTR result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  const INT_PTR result = HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (result != IDOK) return;
   const SNewsSettings& edited = dialog.GetSettings();
   m_services = edited.services;
@@ -473,7 +473,8 @@ void CNewsFrame::OnSymbolList() {
   const std::vector<CString> before = m_symbolSet;
   CSymbolListDlg dialog(kSymbolListTemplate, SIZE_MAX, kTextNewsSeveralSymbols, this);
   dialog.SetSymbols(before);
-  const std::intptr_t result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  const std::intptr_t result =
+      HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (result != IDOK) return;
   if (dialog.GetSymbols().empty()) {
     ClearSymbols(true);
@@ -534,7 +535,7 @@ void CNewsFrame::SetWindowTitle(const CString& text) {
 
 void CNewsFrame::ShowCompanyTitle() {
   if (m_several || m_symbol.IsEmpty() || m_symbol == kNothingRequested) return;
-  const bool symbolFirst = HasGlobal() && TheGlobal().Settings.General.SymOnLeft;
+  const bool symbolFirst = HasGlobal() && StationSettings().General.SymOnLeft;
   const CString title =
       symbolFirst ? "[" + m_symbol + "] " + m_companyName : m_companyName + " [" + m_symbol + "]";
   SetWindowTitle(m_companyName.IsEmpty() ? CString() : title);
@@ -577,7 +578,7 @@ void CNewsFrame::OnLinkSymbol(const CString& symbol, const CString& second, int 
   const CString linked = symbol.Find(".O") >= 0 ? second : symbol;
   CString root;
   CString shareClass;
-  TheGlobal().SplitShareClass(linked, root, shareClass);
+  StationSymbols().SplitShareClass(linked, root, shareClass);
   m_filterBar->SetSymbolText(root);
   if (m_several) {
     AddSymbol();
@@ -636,6 +637,6 @@ void CNewsFrame::OnUpdateMultiSymbol(CCmdUI* cmd) { cmd->SetCheck(m_several ? 1 
 
 void CNewsFrame::OnToOrderWindow() {
   if (HasGlobal() && m_filterBar) {
-    TheGlobal().FrameHub.SendToOrderWindow(nullptr, this, m_filterBar->GetSymbolText());
+    StationHub().SendToOrderWindow(nullptr, this, m_filterBar->GetSymbolText());
   }
 }

@@ -94,7 +94,7 @@ END_MESSAGE_MAP()
 CScannerView::CScannerView() {
   m_rows.SetPriceText([](double price) {
     if (!HasGlobal()) return CString();
-    return TheGlobal().FormatPrice(price);
+    return StationFormatting().FormatPrice(price);
   });
   ScannerTriggerNames names;
   for (std::size_t i = 0; i < names.size(); ++i) names[i] = LoadResText(kScannerTriggerTexts[i]);
@@ -157,7 +157,7 @@ void CScannerView::OnSize(UINT, int cx, int cy) {
 
 void CScannerView::LoadSettings() {
   if (!HasGlobal() || !m_frame) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), m_frame->GetSection());
   m_settings.Read(section);
   if (!section.IsTemplate()) {
     m_frame->SetLinkGroup(section.Int("LinkGroup", 0));
@@ -178,7 +178,7 @@ void CScannerView::LoadSettings() {
 
 void CScannerView::SaveSettings(bool toTemplate) {
   if (!HasGlobal() || !m_frame) return;
-  const CString file = TheGlobal().GetLayoutFileName();
+  const CString file = StationWindows().GetLayoutFileName();
   CString target = m_frame->GetSection();
   if (toTemplate) {
     // Only the first window of a layout refreshes what new windows start from.
@@ -372,7 +372,7 @@ LRESULT CScannerView::OnColumnDropped(WPARAM id, LPARAM places) {
 void CScannerView::OnScannerReply(const CScannerRplyMsg& reply) {
   for (const auto& item : reply.Items) {
     if (!item) continue;
-    const bool permitted = HasGlobal() && TheGlobal().HasMarketPermission(item->Entitlement);
+    const bool permitted = HasGlobal() && StationSession().HasMarketPermission(item->Entitlement);
     m_rows.AppendSnapshotItem(*item, permitted);
   }
   RedisplayRows();
@@ -380,9 +380,9 @@ void CScannerView::OnScannerReply(const CScannerRplyMsg& reply) {
 }
 
 void CScannerView::OnScannerMsg(const CScannerMsg& msg) {
-  if (!HasGlobal() || !TheGlobal().HasMarketPermission(msg.Entitlement)) return;
+  if (!HasGlobal() || !StationSession().HasMarketPermission(msg.Entitlement)) return;
   m_rows.PushEvent(ScannerEventOf(msg));
-  if (TheGlobal().CmdLine.QcsStress) {
+  if (StationCmdLine().QcsStress) {
     m_currentSymbol = msg.Symbol;
     LinkCurrentSymbol();
   }
@@ -415,8 +415,8 @@ void CScannerView::LinkCurrentSymbol() {
   if (!m_frame || !HasGlobal() || m_frame->GetLinkGroup() <= 0 || m_currentSymbol.IsEmpty()) {
     return;
   }
-  TheGlobal().FrameHub.BroadcastLinkSymbol(m_currentSymbol, CString(), m_frame->GetLinkGroup(),
-                                           nullptr, m_frame, false, 0.0, 0);
+  StationHub().BroadcastLinkSymbol(m_currentSymbol, CString(), m_frame->GetLinkGroup(), nullptr,
+                                   m_frame, false, 0.0, 0);
 }
 
 void CScannerView::OnUpdateLinkSymbol(CCmdUI* cmd) {
@@ -424,7 +424,7 @@ void CScannerView::OnUpdateLinkSymbol(CCmdUI* cmd) {
 }
 
 void CScannerView::SendToOrderWindow() {
-  if (HasGlobal()) TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, CString());
+  if (HasGlobal()) StationHub().SendToOrderWindow(nullptr, m_frame, CString());
 }
 
 void CScannerView::ActOnLine(int gridRow) {
@@ -507,7 +507,8 @@ void CScannerView::OnUpdateToggleScroll(CCmdUI* cmd) {
 void CScannerView::OnSettings() {
   if (!m_frame) return;
   CScannerSettingsDlg dialog(*this, m_frame);
-  const std::intptr_t result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  const std::intptr_t result =
+      HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (result == IDOK) ApplySettings(dialog.Settings(), dialog.Font(), dialog.ColumnsShown());
 }
 

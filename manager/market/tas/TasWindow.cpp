@@ -75,7 +75,7 @@ constexpr const char* kTasTemplateSection = "TimeAndSales-0";
 // windows start from, which the save-as-default command keeps in the defaults file.
 CSettingsSection TasReadSection(const CString& name) {
   if (HasGlobal() && name.Find("-0") < 0) {
-    CSettingsSection own(TheGlobal().GetLayoutFileName(), name);
+    CSettingsSection own(StationWindows().GetLayoutFileName(), name);
     if (own.Has("Mode")) return own;
   }
   return CSettingsSection(CAppSettings::kDefaultsFile, kTasTemplateSection);
@@ -93,22 +93,22 @@ CString NormalPlaceText(const CWnd& window) {
 }
 
 bool TasMarketPermitted(int marketCode) {
-  return !HasGlobal() || TheGlobal().HasMarketPermission(marketCode);
+  return !HasGlobal() || StationSession().HasMarketPermission(marketCode);
 }
 
 CString TasBrokerName(const CString& symbol, const CString& code) {
-  return HasGlobal() ? TheGlobal().LookupBrokerName(symbol, code) : CString();
+  return HasGlobal() ? StationDests().LookupBrokerName(symbol, code) : CString();
 }
 
 CString TasServerSymbol(const CString& symbol) {
-  return HasGlobal() ? TheGlobal().ToServerSymbol(symbol) : symbol;
+  return HasGlobal() ? StationSymbols().ToServerSymbol(symbol) : symbol;
 }
 
 // A price as the trader reads prices everywhere: the decimals of the quote's price display code,
 // in the trader's decimal sign.
 CString TapePrice(double price, int priceDisplay) {
   const int decimals = PriceDisplayToDecimals(priceDisplay);
-  if (HasGlobal()) return TheGlobal().FormatPriceEx(price, decimals);
+  if (HasGlobal()) return StationFormatting().FormatPriceEx(price, decimals);
   char text[32];
   std::snprintf(text, sizeof text, "%.*f", decimals, price);
   return text;
@@ -117,7 +117,7 @@ CString TapePrice(double price, int priceDisplay) {
 // A size in round lots of a hundred when the trader reads them so ("5" for 500, "150*" for an
 // odd 150), else as it is.
 CString TapeSize(int size) {
-  const bool hundreds = !HasGlobal() || TheGlobal().Settings.General.SizeHundreds;
+  const bool hundreds = !HasGlobal() || StationSettings().General.SizeHundreds;
   return ConvertSize(size, hundreds, false);
 }
 
@@ -316,8 +316,8 @@ void CTasFrame::ApplySymbol(const CString& text, bool broadcast) {
   RequestSymbol(symbol, true);
   ShowTitle();
   if (broadcast && GetLinkGroup() > 0 && symbol != before) {
-    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, CString(), GetLinkGroup(), nullptr, this,
-                                             false, 0.0, 0);
+    StationHub().BroadcastLinkSymbol(symbol, CString(), GetLinkGroup(), nullptr, this, false, 0.0,
+                                     0);
   }
 }
 
@@ -325,7 +325,7 @@ void CTasFrame::OnLinkSymbol(const CString& symbol, const CString& second, int g
                              int) {
   if (group != GetLinkGroup() || !HasGlobal()) return;
   // An option's window links its underlying, unless the trader wants the option's own tape.
-  const bool option = symbol.Find(".O") >= 0 && !TheGlobal().Settings.Misc.TasLinkOptionsSym;
+  const bool option = symbol.Find(".O") >= 0 && !StationSettings().Misc.TasLinkOptionsSym;
   const CString linked = option ? second : symbol;
   if (linked.IsEmpty()) return;
   if (m_symbolBar) m_symbolBar->SetSymbolText(linked);
@@ -338,8 +338,8 @@ void CTasFrame::OnLinkSymbol(const CString& symbol, const CString& second, int g
 
 void CTasFrame::OnLinkMode() {
   if (HasGlobal()) {
-    if (CMainFrame* main = TheGlobal().GetMainWindow(); main && main->IsLinkMode()) {
-      TheGlobal().FrameHub.EndLinkMode();
+    if (CMainFrame* main = StationWindows().GetMainWindow(); main && main->IsLinkMode()) {
+      StationHub().EndLinkMode();
       return;
     }
   }
@@ -352,7 +352,7 @@ BOOL CTasFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 
 CString CTasFrame::GlobalDisplaySymbol(const CString& root, char letter) {
   if (!HasGlobal()) return root;
-  return TheGlobal().JoinShareClass(root, letter == '*' ? 0 : letter);
+  return StationSymbols().JoinShareClass(root, letter == '*' ? 0 : letter);
 }
 
 void CTasFrame::RequestSymbol(const CString& symbol, bool subscribe) {
@@ -391,7 +391,7 @@ void CTasFrame::SendTapeRequest(const CString& root, char letter, bool subscribe
   what.subscribe = subscribe;
   what.several = several;
   auto tape = MakeTasTapeRequest(what);
-  TheGlobal().FrameHub.SendQuoteRequest(*tape, this, false, false);
+  StationHub().SendQuoteRequest(*tape, this, false, false);
 }
 
 void CTasFrame::RequestHistoryPage(const CString& time, char type, int count) {
@@ -406,7 +406,7 @@ void CTasFrame::RequestHistoryPage(const CString& time, char type, int count) {
   what.time = time;
   auto page = MakeTasTapeRequest(what);
   m_busy = true;
-  TheGlobal().FrameHub.SendQuoteRequest(*page, this, false, false);
+  StationHub().SendQuoteRequest(*page, this, false, false);
 }
 
 void CTasFrame::OnPickerChanged(NMHDR*, LRESULT* result) {
@@ -470,7 +470,7 @@ void CTasFrame::RequestListSymbol(const CString& symbol, bool subscribe) {
   if (!m_view || !HasGlobal()) return;
   CString root;
   CString shareClass;
-  TheGlobal().SplitShareClass(symbol, root, shareClass);
+  StationSymbols().SplitShareClass(symbol, root, shareClass);
   const CTasSymbolSet::SSymbol entry{root, shareClass.IsEmpty() ? '*' : shareClass[0]};
   CTasSymbolSet& symbols = m_view->Symbols();
   if (subscribe) {
@@ -490,7 +490,7 @@ void CTasFrame::LoadSymbolList() {
   for (const CString& symbol : CTasSymbolSet::ParseList(section.Text("SymbolList"), &full)) {
     CString root;
     CString shareClass;
-    TheGlobal().SplitShareClass(symbol, root, shareClass);
+    StationSymbols().SplitShareClass(symbol, root, shareClass);
     const CTasSymbolSet::SSymbol entry{root, shareClass.IsEmpty() ? '*' : shareClass[0]};
     m_view->Symbols().Add(entry, entry);
   }
@@ -600,7 +600,7 @@ void CTasFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
     CString key = item->Sym;
     key += '@';
     key += m_letter;
-    TheGlobal().Cache.RegTable.Unregister(key, MsgTypes::QuoteMsg, this);
+    StationCache().RegTable.Unregister(key, MsgTypes::QuoteMsg, this);
     if (item->Sym == m_root) m_description = item->TextS1.Get();
   }
   ShowTitle();
@@ -635,7 +635,7 @@ void CTasFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() ? 1 : 
 
 void CTasFrame::OnToOrderWindow() {
   if (HasGlobal() && m_symbolBar) {
-    TheGlobal().FrameHub.SendToOrderWindow(nullptr, this, m_symbolBar->GetSymbolText());
+    StationHub().SendToOrderWindow(nullptr, this, m_symbolBar->GetSymbolText());
   }
 }
 
@@ -796,8 +796,8 @@ void CTasView::OnLinkClicked() {
   if (!m_frame || !HasGlobal() || m_frame->GetLinkGroup() <= 0 || m_clickedSymbol.IsEmpty()) {
     return;
   }
-  TheGlobal().FrameHub.BroadcastLinkSymbol(m_clickedSymbol, CString(), m_frame->GetLinkGroup(),
-                                           nullptr, m_frame, false, 0.0, 0);
+  StationHub().BroadcastLinkSymbol(m_clickedSymbol, CString(), m_frame->GetLinkGroup(), nullptr,
+                                   m_frame, false, 0.0, 0);
 }
 
 void CTasView::OnUpdateLinkClicked(CCmdUI* cmd) {
@@ -883,7 +883,8 @@ void CTasView::ApplyColours() {
 void CTasView::SaveSettings() const {
   // The template of new windows is written only by the save-as-default command.
   if (!m_frame || !HasGlobal() || m_frame->GetSection().Find("-0") >= 0) return;
-  WriteSettings(CSettingsSection(TheGlobal().GetLayoutFileName(), m_frame->GetSection()), false);
+  WriteSettings(CSettingsSection(StationWindows().GetLayoutFileName(), m_frame->GetSection()),
+                false);
 }
 
 void CTasView::SaveAsDefaults() const {
@@ -1111,7 +1112,8 @@ void CTasView::OnSettings() {
   CSwSettingsSheet sheet(LoadResText(kTextTasSheetCaption), this);
   sheet.AddPage(&general);
   sheet.AddPage(&colour);
-  const std::intptr_t result = HasGlobal() ? TheGlobal().DoModalSheet(&sheet) : sheet.DoModal();
+  const std::intptr_t result =
+      HasGlobal() ? StationWindows().DoModalSheet(&sheet) : sheet.DoModal();
   if (result != IDOK || !m_frame) return;
   STasSettings edited = general.settings;
   ApplyTasColumnChoice(edited.columns, general.columnsShown, kTasChosenColumnWidth);
@@ -1133,7 +1135,8 @@ void CTasView::OnSymbolList() {
   CSymbolListDlg dialog(kSymbolListTemplate, CTasSymbolSet::kMaxSymbols, kTextTasSeveralSymbols,
                         this);
   dialog.SetSymbols(before);
-  const std::intptr_t result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  const std::intptr_t result =
+      HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (result != IDOK || !m_frame) return;
   // The tape gives up the symbols taken off the list and follows those put on it.
   const SSymbolListChange change = SymbolListChange(before, dialog.GetSymbols());

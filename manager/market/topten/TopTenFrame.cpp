@@ -47,7 +47,7 @@ void CTopTenFrame::RegisterAlerts(bool on) {
   alerts.Registering = on;
   alerts.AddObject("-ALERT-", false);
   alerts.AddMsgType(MsgTypes::Alert2Msg);
-  TheGlobal().FrameHub.SendRegistration(&alerts, this);
+  StationHub().SendRegistration(&alerts, this);
 }
 
 void CTopTenFrame::SelectList(const CString& code, bool subscribe) {
@@ -63,7 +63,7 @@ void CTopTenFrame::SelectList(const CString& code, bool subscribe) {
     request.Sym = code;
     request.Registering = subscribe ? 1 : 0;
     request.SnapQuote = subscribe;
-    TheGlobal().FrameHub.SendTopTenRequest(request, this);
+    StationHub().SendTopTenRequest(request, this);
   }
   // Last: `code` may be the current code itself, which a cancel empties.
   if (subscribe) {

@@ -187,7 +187,7 @@ void CTopTenView::OnInitialUpdate() {
 
 void CTopTenView::LoadSettings() {
   if (!HasGlobal() || !m_frame) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), m_frame->GetSection());
   m_settings.Read(section);
   if (!section.IsTemplate()) {
     m_frame->SetLinkGroup(section.Int("LinkGroup", 0));
@@ -195,7 +195,7 @@ void CTopTenView::LoadSettings() {
     m_frame->SetTopmost(section.Switch("Topmost", false));
     m_frame->ApplyTopmost();
   }
-  m_decimals = TopTenDecimals(m_settings.localPrec, TheGlobal().Settings.General.Precision);
+  m_decimals = TopTenDecimals(m_settings.localPrec, StationSettings().General.Precision);
   CClientDC dc(this);
   LOGFONT font{};
   if (section.Font(font, &dc)) m_font = font;
@@ -205,7 +205,7 @@ void CTopTenView::LoadSettings() {
 
 void CTopTenView::SaveSettings(bool toTemplate) {
   if (!HasGlobal() || !m_frame) return;
-  const CString file = TheGlobal().GetLayoutFileName();
+  const CString file = StationWindows().GetLayoutFileName();
   CString target = m_frame->GetSection();
   if (toTemplate) {
     // Only the first window of a layout refreshes what new windows start from.
@@ -250,8 +250,8 @@ void CTopTenView::OnSettings() {
   }
   LOGFONT defaultFont{};
   ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &defaultFont);
-  CTtSettingsDlg dialog(values, titles, defaultFont, TheGlobal().GetCmdLine().ListOE, this);
-  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  CTtSettingsDlg dialog(values, titles, defaultFont, StationCmdLine().ListOE, this);
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   ApplySettings(dialog.Values().settings, dialog.Values().font, dialog.Values().shown);
 }
 
@@ -439,7 +439,7 @@ void CTopTenView::FillRowTexts(CSwRow& row, unsigned parts) {
 
 void CTopTenView::RefillRows() {
   if (HasGlobal()) {
-    m_decimals = TopTenDecimals(m_settings.localPrec, TheGlobal().Settings.General.Precision);
+    m_decimals = TopTenDecimals(m_settings.localPrec, StationSettings().General.Precision);
   }
   for (int i = 0; i < CTopTenRows::kRows; ++i) FillRowTexts(m_rows.At(i));
   Invalidate();
@@ -497,7 +497,7 @@ void CTopTenView::OnQuoteUpdate(const CQuoteMsg& quote, CQuoteInfo* record) {
 
 void CTopTenView::OnAlert(const CAlert2Msg& alert) {
   if (!HasGlobal()) return;
-  if (alert.Entitlement != 127 && !TheGlobal().HasMarketPermission(alert.Entitlement)) return;
+  if (alert.Entitlement != 127 && !StationSession().HasMarketPermission(alert.Entitlement)) return;
   CSwRow* row = m_rows.Find(alert.Symbol);
   if (!row || !row->IsQuoted()) return;
   row->ApplyStatusMsg(alert);
@@ -566,7 +566,7 @@ void CTopTenView::DrawPicture(CDC& dc, const CSwRow& row, int column, const CRec
 void CTopTenView::DrawSizes(CDC& dc, const CSwRow& row, const CRect& box, COLORREF colour) const {
   const CQuoteInfo* r = row.quoteInfo.get();
   if (!r || (row.rowFlags2 & CSwRow::kQuotesPermitted2) == 0 || !HasGlobal()) return;
-  const bool hundreds = TheGlobal().Settings.General.SizeHundreds;
+  const bool hundreds = StationSettings().General.SizeHundreds;
   const CString bid = TopTenSizeText(r->BidSize, hundreds);
   // The "x" sits at the middle of the cell, whatever the two sizes' lengths.
   const int left = box.CenterPoint().x - static_cast<int>(dc.GetTextExtent(bid).cx) -
@@ -682,27 +682,27 @@ void CTopTenView::OrderSelected(UINT sideText) {
 }
 
 void CTopTenView::OnUpdateOrder(CCmdUI* cmd) {
-  const bool listOrders = HasGlobal() && TheGlobal().GetCmdLine().ListOE;
+  const bool listOrders = HasGlobal() && StationCmdLine().ListOE;
   cmd->Enable(listOrders ? GetListCtrl().GetSelectedCount() > 0 : SelectedRow() != nullptr);
 }
 
 void CTopTenView::OnLinkSymbol() {
   const CSwRow* row = SelectedRow();
   if (!row || !m_frame || m_frame->GetLinkGroup() <= 0 || !HasGlobal()) return;
-  TheGlobal().FrameHub.BroadcastLinkSymbol(row->symbol, row->quoteInfo->Description(),
-                                           m_frame->GetLinkGroup(), nullptr, m_frame, false, 0, 0);
+  StationHub().BroadcastLinkSymbol(row->symbol, row->quoteInfo->Description(),
+                                   m_frame->GetLinkGroup(), nullptr, m_frame, false, 0, 0);
 }
 
 void CTopTenView::OnToOrderWindow() {
   if (!HasGlobal()) return;
   const CSwRow* row = SelectedRow();
-  TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, row ? row->symbol : CString());
+  StationHub().SendToOrderWindow(nullptr, m_frame, row ? row->symbol : CString());
 }
 
 void CTopTenView::OnChooseList() {
   if (!HasGlobal()) return;
   CSelectTopTenDlg dialog(m_settings.searchType, m_settings.marketSearch, this);
-  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   ChooseList(dialog.Kind(), dialog.Market());
 }
 
@@ -732,24 +732,24 @@ void CTopTenView::OnLButtonDblClk(UINT flags, CPoint point) {
       if (instrument == 'O' || instrument == 'F') {
         OpenOrder(*row, 2709);
       } else {
-        TheGlobal().OpenMiniOeWindow(row->symbol);
+        StationWindows().OpenMiniOeWindow(row->symbol);
       }
       return;
     }
     case 6:
-      TheGlobal().StartChartProgram(false, row->symbol);
+      StationWindows().StartChartProgram(false, row->symbol);
       return;
     case 7:
-      TheGlobal().OpenChartWindow(row->symbol);
+      StationWindows().OpenChartWindow(row->symbol);
       return;
     case 8:
-      TheGlobal().OpenMdxWindow(row->symbol);
+      StationWindows().OpenMdxWindow(row->symbol);
       return;
     case 9: {
       LVHITTESTINFO hit{};
       hit.pt = point;
       GetListCtrl().SubItemHitTest(&hit);
-      const auto& vur = TheGlobal().Settings.VurGeneral;
+      const auto& vur = StationSettings().VurGeneral;
       const STopTenSideRules rules{m_settings.colDblClk, vur.TakeJoin,
                                    vur.FlatPrice == LoadResText(kTextFlatPrice)};
       OrderSelected(TopTenDoubleClickSide(hit.iSubItem, rules));
@@ -771,8 +771,8 @@ void CTopTenView::OnListClick(NMHDR* header, LRESULT* result) {
   if (asked == TopTenStatusClick::kNothing) return;
   InvalidateRect(&cell, FALSE);
   if (!HasGlobal()) return;
-  if (asked == TopTenStatusClick::kNews) TheGlobal().OpenNewsWindow(row.symbol);
-  if (asked == TopTenStatusClick::kMarketStatus) TheGlobal().OpenMdxWindow(row.symbol);
+  if (asked == TopTenStatusClick::kNews) StationWindows().OpenNewsWindow(row.symbol);
+  if (asked == TopTenStatusClick::kMarketStatus) StationWindows().OpenMdxWindow(row.symbol);
 }
 
 CString CTopTenView::DragText() const {

@@ -420,7 +420,7 @@ void CTradeSumFrame::RequestQuotes(const std::vector<CString>& symbols) {
 void CTradeSumFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
   if (reply && m_view) m_view->OnQuoteReply(*reply);
   // Only the names were wanted: no quote keeps coming.
-  if (HasGlobal()) TheGlobal().Cache.RegTable.RemoveFrame(MsgTypes::QuoteMsg, this);
+  if (HasGlobal()) StationCache().RegTable.RemoveFrame(MsgTypes::QuoteMsg, this);
 }
 
 void CTradeSumFrame::OnTradeListLoaded(char instrument) {
@@ -462,7 +462,7 @@ void CTradeSumFrame::ApplyLook(const STsLook& look) {
 
 void CTradeSumFrame::WriteSettings(const CString& name) {
   if (!HasGlobal() || !m_view || !m_totalView) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), name);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), name);
   if (!IsIconic() && !IsZoomed()) {
     WriteWindowPos(*this, section.File(), name, kTemplateSection);
     for (const auto& [pane, key] : {std::pair<CWnd*, const char*>{m_view, "OrdersSize"},
@@ -514,7 +514,7 @@ void CTradeSumFrame::OnClose() {
 
 void CTradeSumFrame::OnSysCommand(UINT id, LPARAM lParam) {
   if (HasGlobal() && LeavesNormalPlace(*this, id)) {
-    const CString file = TheGlobal().GetLayoutFileName();
+    const CString file = StationWindows().GetLayoutFileName();
     WriteWindowPos(*this, file, GetSection(), kTemplateSection);
   }
   CBaseFrame::OnSysCommand(id, lParam);
@@ -586,7 +586,7 @@ void CTradeSumFrame::OnSettings() {
     choice.look.hasFont = true;
   }
   CTsSettingsDlg dialog(choice, this);
-  const INT_PTR answer = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  const INT_PTR answer = HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (answer != IDOK) return;
   const STsSettingsChoice& chosen = dialog.GetChoice();
   const bool fontChanged = chosen.look.hasFont && (!choice.look.hasFont ||
@@ -716,7 +716,7 @@ void CTsPaneView::LoadLayout(const CString& name, const char* colsKey, const cha
   std::vector<int> widths(static_cast<std::size_t>(count) + 1, -1);
   std::vector<int> order(static_cast<std::size_t>(count) + 1, -1);
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), name);
+    const CSettingsSection section(StationWindows().GetLayoutFileName(), name);
     section.IntList(widthsKey, "", widths.data(), count + 1);
     const int read = section.IntList(colsKey, "", order.data(), count + 1);
     // Places not given, or given a column that is no column, keep their own.
@@ -747,7 +747,7 @@ void CTsPaneView::LoadLayout(const CString& name, const char* colsKey, const cha
 void CTsPaneView::SaveLayout(const CString& name, const char* colsKey,
                              const char* widthsKey) const {
   if (!HasGlobal() || !GetSafeHwnd()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), name);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), name);
   const int count = DataColumns();
   std::vector<int> order(static_cast<std::size_t>(count) + 1, 0);
   GetListCtrl().GetColumnOrderArray(order.data(), count + 1);
@@ -797,7 +797,7 @@ void CTsPaneView::OnSelectAll() {
 }
 
 void CTsPaneView::OnToOrderWindow() {
-  if (HasGlobal()) TheGlobal().FrameHub.SendToOrderWindow(nullptr, m_frame, SymbolForOrderWindow());
+  if (HasGlobal()) StationHub().SendToOrderWindow(nullptr, m_frame, SymbolForOrderWindow());
 }
 
 void CTsPaneView::OnRightClick(NMHDR* header, LRESULT* result) {
@@ -1010,7 +1010,7 @@ void CTradeSumView::EditFilter() {
   dialog.condition.m_kind = CFilterItem::kValueSet;
   dialog.condition.m_operator = CFilterItem::kEqual;
   if (const CFilterItem* current = m_filter.Condition()) dialog.condition = *current;
-  const INT_PTR answer = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  const INT_PTR answer = HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (answer != IDOK) return;
   m_filter.SetCondition(dialog.condition);
   MarkFilterHeading();
@@ -1025,7 +1025,7 @@ void CTradeSumView::RemoveFilter() {
 
 void CTradeSumView::SaveSettings(const CString& name) const {
   if (!HasGlobal() || !m_frame) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), name);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), name);
   section.SetText("ExportFile", m_exportFile);
   section.SetInt("SortColumn", std::max(m_sortIndex, 0));
   section.SetInt("Ascending", m_ascending ? 1 : 0);
@@ -1073,7 +1073,7 @@ CString CTradeSumView::BuildDragText() const {
     CString underlying = row->Symbol;
     if (HasGlobal()) {
       const COrderUpdateItem* order =
-          TheGlobal().Cache.FindOrderBySymbol(row->Symbol, row->Instrument);
+          StationCache().FindOrderBySymbol(row->Symbol, row->Instrument);
       if (order && !order->Underlying.IsEmpty()) underlying = order->Underlying;
     }
     info.Symbols.AddTail(row->Symbol);

@@ -61,8 +61,9 @@ void Fill(CWnd& dialog, UINT id, const std::vector<CString>& options, const CStr
 std::vector<CString> AlgoDestinations() {
   std::vector<CString> dests;
   if (!HasGlobal()) return dests;
-  for (const auto& info : TheGlobal().GetDestInfoList()) {
-    if (info && info->Instrument == 'E' && info->Dest != "*" && info->Type == 'A' && info->Enabled) {
+  for (const auto& info : StationDestInfo()) {
+    if (info && info->Instrument == 'E' && info->Dest != "*" && info->Type == 'A' &&
+        info->Enabled) {
       dests.push_back(info->Dest);
     }
   }
@@ -72,7 +73,7 @@ std::vector<CString> AlgoDestinations() {
 std::vector<CString> Accounts() {
   std::vector<CString> accounts;
   if (!HasGlobal()) return accounts;
-  for (const auto& [name, account] : TheGlobal().Cache.GetAccounts()) {
+  for (const auto& [name, account] : StationCache().GetAccounts()) {
     if (!name.IsEmpty()) accounts.push_back(name);
   }
   return accounts;
@@ -81,7 +82,7 @@ std::vector<CString> Accounts() {
 // The strategies of the chosen destination; the stored one stays chosen when it is offered.
 void FillStrategies(CWnd& dialog, const CString& strategy) {
   const CString dest = ItemText(dialog, ids::kDest);
-  const CString realDest = HasGlobal() ? TheGlobal().GetDestRealDest(dest, 'E') : CString();
+  const CString realDest = HasGlobal() ? StationDests().GetDestRealDest(dest, 'E') : CString();
   const std::vector<CString> choices = AoeStrategyChoices(realDest);
   auto* box = static_cast<CComboBox*>(dialog.GetDlgItem(static_cast<int>(ids::kStrategy)));
   if (!box) return;
@@ -92,7 +93,7 @@ void FillStrategies(CWnd& dialog, const CString& strategy) {
 }
 
 std::vector<CString> PermittedPriceWords() {
-  return AoePriceWordChoices(HasGlobal() ? &TheGlobal().Settings.PriceList : nullptr);
+  return AoePriceWordChoices(HasGlobal() ? &StationSettings().PriceList : nullptr);
 }
 
 // The defaults into the shared controls, and back.
@@ -104,8 +105,8 @@ void ShowValues(CWnd& dialog, const SAoeRowDefaults& values) {
   Fill(dialog, ids::kAggression, AoeAggressionChoices(), values.aggression);
   Fill(dialog, ids::kMarketStructure, {"0", "1", "2", "3"}, values.marketStructure);
   std::vector<CString> brokers;
-  if (HasGlobal() && !TheGlobal().Settings.Misc.DefLocateBroker.IsEmpty()) {
-    brokers.push_back(TheGlobal().Settings.Misc.DefLocateBroker);
+  if (HasGlobal() && !StationSettings().Misc.DefLocateBroker.IsEmpty()) {
+    brokers.push_back(StationSettings().Misc.DefLocateBroker);
   }
   Fill(dialog, ids::kLocateBroker, brokers, values.locateBroker);
   dialog.SetDlgItemText(ids::kDisplay, values.display);
@@ -164,8 +165,7 @@ UINT ValueControlOf(int logical) {
 }
 
 // Tells the user why a value is refused and goes back to its control: false then.
-bool Accepts(CWnd& dialog, const SAoeValueRefusal& refusal, UINT caption,
-             UINT (*controlOf)(int)) {
+bool Accepts(CWnd& dialog, const SAoeValueRefusal& refusal, UINT caption, UINT (*controlOf)(int)) {
   if (refusal.text == 0) return true;
   XMessageBox(dialog.GetSafeHwnd(), LoadResText(refusal.text), LoadResText(caption),
               MB_ICONEXCLAMATION | MB_OK, nullptr);
@@ -184,7 +184,8 @@ CString ChooseFile(CWnd* owner, bool open, UINT extension, UINT filter, const CS
 
 }  // namespace
 
-// --- Create ---------------------------------------------------------------------------------------
+// --- Create
+// ---------------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CAoeCreateOrderDlg, CDialog)
 ON_BN_CLICKED(CAoeCreateOrderDlg::kChooseTemplate, OnChooseTemplate)
@@ -300,41 +301,82 @@ END_MESSAGE_MAP()
 CAoeEditOrderDlg::CAoeEditOrderDlg(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
 
 const std::vector<int>& CAoeEditOrderDlg::Fields() {
-  static const std::vector<int> fields = {
-      StartTime,   EndTime,      MinPctVolume,   MaxPctVolume,        Duration,
-      Display,     SizeLow,      SizeMax,        MinQty,              ExecPriceLmt,
-      AvgPriceLmt, MaxHighPctDeviation, TargetPctVolume, ExecAggression, SorPreference,
-      Moo,         Moc,          TakeLiquidity,  OpportunisticTrade,  Qty,
-      Acct,        LocateBroker, Price};
+  static const std::vector<int> fields = {StartTime,
+                                          EndTime,
+                                          MinPctVolume,
+                                          MaxPctVolume,
+                                          Duration,
+                                          Display,
+                                          SizeLow,
+                                          SizeMax,
+                                          MinQty,
+                                          ExecPriceLmt,
+                                          AvgPriceLmt,
+                                          MaxHighPctDeviation,
+                                          TargetPctVolume,
+                                          ExecAggression,
+                                          SorPreference,
+                                          Moo,
+                                          Moc,
+                                          TakeLiquidity,
+                                          OpportunisticTrade,
+                                          Qty,
+                                          Acct,
+                                          LocateBroker,
+                                          Price};
   return fields;
 }
 
 UINT CAoeEditOrderDlg::ControlOf(int logical) {
   switch (logical) {
-    case StartTime: return 1266;
-    case EndTime: return 1267;
-    case MinPctVolume: return 1274;
-    case MaxPctVolume: return 1276;
-    case Duration: return 1165;
-    case Display: return 1308;
-    case SizeLow: return 1694;
-    case SizeMax: return 1115;
-    case MinQty: return 1210;
-    case ExecPriceLmt: return 1696;
-    case AvgPriceLmt: return 1401;
-    case MaxHighPctDeviation: return 1402;
-    case TargetPctVolume: return 1209;
-    case ExecAggression: return 1261;
-    case SorPreference: return 1170;
-    case Moo: return 1703;
-    case Moc: return 1245;
-    case TakeLiquidity: return 1168;
-    case OpportunisticTrade: return 1169;
-    case Qty: return 1254;
-    case Acct: return 1260;
-    case LocateBroker: return 1458;
-    case Price: return 1278;
-    default: return 0;
+    case StartTime:
+      return 1266;
+    case EndTime:
+      return 1267;
+    case MinPctVolume:
+      return 1274;
+    case MaxPctVolume:
+      return 1276;
+    case Duration:
+      return 1165;
+    case Display:
+      return 1308;
+    case SizeLow:
+      return 1694;
+    case SizeMax:
+      return 1115;
+    case MinQty:
+      return 1210;
+    case ExecPriceLmt:
+      return 1696;
+    case AvgPriceLmt:
+      return 1401;
+    case MaxHighPctDeviation:
+      return 1402;
+    case TargetPctVolume:
+      return 1209;
+    case ExecAggression:
+      return 1261;
+    case SorPreference:
+      return 1170;
+    case Moo:
+      return 1703;
+    case Moc:
+      return 1245;
+    case TakeLiquidity:
+      return 1168;
+    case OpportunisticTrade:
+      return 1169;
+    case Qty:
+      return 1254;
+    case Acct:
+      return 1260;
+    case LocateBroker:
+      return 1458;
+    case Price:
+      return 1278;
+    default:
+      return 0;
   }
 }
 
@@ -343,8 +385,8 @@ BOOL CAoeEditOrderDlg::OnInitDialog() {
   SetWindowText(LoadResText(kTextAoeParameterCaption));
   const std::vector<CString> yesNo = {LoadResText(AoeText::kYes), LoadResText(AoeText::kNo)};
   std::vector<CString> brokers;
-  if (HasGlobal() && !TheGlobal().Settings.Misc.DefLocateBroker.IsEmpty()) {
-    brokers.push_back(TheGlobal().Settings.Misc.DefLocateBroker);
+  if (HasGlobal() && !StationSettings().Misc.DefLocateBroker.IsEmpty()) {
+    brokers.push_back(StationSettings().Misc.DefLocateBroker);
   }
   for (int logical : Fields()) {
     const UINT id = ControlOf(logical);
@@ -376,7 +418,8 @@ BOOL CAoeEditOrderDlg::OnInitDialog() {
     }
     bool open = m_open[logical];
     // A sent order keeps its account, display and locate broker; a locate goes with a short sale.
-    if (m_sentRow && (logical == Acct || logical == Display || logical == LocateBroker)) open = false;
+    if (m_sentRow && (logical == Acct || logical == Display || logical == LocateBroker))
+      open = false;
     if (!m_sentRow && logical == LocateBroker) {
       open = m_side.Find(LoadResText(AoeText::kShortSell)) >= 0;
     }
@@ -394,7 +437,8 @@ bool CAoeEditOrderDlg::ReadAndCheck() {
     texts[logical] = logical == Price ? text.Trim() : text;
   }
   const SAoeValueRefusal refusal = AoeCheckParameters(texts, m_open);
-  if (!Accepts(*this, refusal, kTextAoeParameterCaption, &CAoeEditOrderDlg::ControlOf)) return false;
+  if (!Accepts(*this, refusal, kTextAoeParameterCaption, &CAoeEditOrderDlg::ControlOf))
+    return false;
   m_texts = texts;
   return true;
 }
@@ -432,10 +476,10 @@ BOOL CAoeImportDlg::OnInitDialog() {
 
 void CAoeImportDlg::OnTemplateChanged() {
   const bool useTemplate = IsDlgButtonChecked(kUseTemplate) == BST_CHECKED;
-  for (UINT id : {ids::kDest, ids::kStrategy, ids::kPrice, ids::kAcct, ids::kAggression,
-                  ids::kDisplay, ids::kPctPerSlice, ids::kMaxPct, ids::kMinPct, ids::kStart,
-                  ids::kEnd, ids::kDuration, ids::kTargetPct, ids::kMarketStructure, ids::kRatio,
-                  ids::kPairId, ids::kLocateBroker}) {
+  for (UINT id :
+       {ids::kDest, ids::kStrategy, ids::kPrice, ids::kAcct, ids::kAggression, ids::kDisplay,
+        ids::kPctPerSlice, ids::kMaxPct, ids::kMinPct, ids::kStart, ids::kEnd, ids::kDuration,
+        ids::kTargetPct, ids::kMarketStructure, ids::kRatio, ids::kPairId, ids::kLocateBroker}) {
     if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->EnableWindow(!useTemplate);
   }
   for (UINT id : {kTemplateFile, kChooseTemplate}) {
@@ -525,9 +569,8 @@ BOOL CAoeDisplayPg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   m_staged.SubclassDlgItem(kStagedList, this);
   m_orders.SubclassDlgItem(kOrderList, this);
-  for (auto [list, layout, headers] :
-       {std::tuple{&m_staged, &m_stagedLayout, &m_stagedHeaders},
-        std::tuple{&m_orders, &m_orderLayout, &m_orderHeaders}}) {
+  for (auto [list, layout, headers] : {std::tuple{&m_staged, &m_stagedLayout, &m_stagedHeaders},
+                                       std::tuple{&m_orders, &m_orderLayout, &m_orderHeaders}}) {
     for (std::size_t i = 0; i < layout->size(); ++i) {
       const int line = list->AddString(i < headers->size() ? (*headers)[i] : CString());
       list->SetItemData(line, static_cast<DWORD_PTR>(i));
@@ -555,7 +598,8 @@ void CAoeDisplayPg::OnOrderNone() {
 }
 
 BOOL CAoeDisplayPg::OnKillActive() {
-  for (auto [list, layout] : {std::pair{&m_staged, &m_stagedLayout}, std::pair{&m_orders, &m_orderLayout}}) {
+  for (auto [list, layout] :
+       {std::pair{&m_staged, &m_stagedLayout}, std::pair{&m_orders, &m_orderLayout}}) {
     for (int line = 0; line < list->GetCount(); ++line) {
       const auto i = static_cast<std::size_t>(list->GetItemData(line));
       if (i >= layout->size()) continue;

@@ -56,7 +56,7 @@ CAoeFrame::~CAoeFrame() = default;
 
 BOOL CAoeFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
-    const CString file = TheGlobal().GetLayoutFileName();
+    const CString file = StationWindows().GetLayoutFileName();
     const CSettingsSection section(file, kSection);
     int left = 0;
     int top = 0;
@@ -88,15 +88,17 @@ BOOL CAoeFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
   int sliceHeight = kAoeDefaultSlice;
   int stageHeight = kAoeDefaultStage;
   if (HasGlobal()) {
-    const CSettingsSection section(TheGlobal().GetLayoutFileName(), kSection);
+    const CSettingsSection section(StationWindows().GetLayoutFileName(), kSection);
     int width = 0;
     int height = 0;
     if (std::sscanf(section.Text("SliceSize", kAoeDefaultSliceSize).GetString(), "%d %d", &width,
-                    &height) == 2 && height > 0) {
+                    &height) == 2 &&
+        height > 0) {
       sliceHeight = height;
     }
     if (std::sscanf(section.Text("StageSize", kAoeDefaultStageSize).GetString(), "%d %d", &width,
-                    &height) == 2 && height > 0) {
+                    &height) == 2 &&
+        height > 0) {
       stageHeight = height;
     }
   }
@@ -125,7 +127,7 @@ void CAoeFrame::LoadSettings() {
     return;
   }
   m_loaded = true;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), kSection);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), kSection);
   ReadFrameKeys(*this, section.File(), section.Name());
   CAoeStagedView& staged = *m_staged;
   staged.m_slices = section.Int("Slices", 0) & 0xFF;
@@ -157,22 +159,23 @@ void CAoeFrame::LoadSettings() {
   staged.m_importValues = values;
   m_orders->SetFilter(section.Int("Open", 1) != 0, section.Int("Closed", 1) != 0);
 
-  auto readLayout = [&](const char* idsKey, const char* widthsKey,
-                        std::vector<COrvColumn> layout) {
+  auto readLayout = [&](const char* idsKey, const char* widthsKey, std::vector<COrvColumn> layout) {
     CString ids;
-    for (const COrvColumn& column : layout) ids.AppendFormat("%s%d", ids.IsEmpty() ? "" : " ", column.ColumnId);
+    for (const COrvColumn& column : layout)
+      ids.AppendFormat("%s%d", ids.IsEmpty() ? "" : " ", column.ColumnId);
     section.ColumnIds(idsKey, ids, layout.data(), static_cast<int>(layout.size()));
     section.ColumnWidths(widthsKey, layout.data(), static_cast<int>(layout.size()));
     return layout;
   };
   staged.ApplyColumnLayout(readLayout("SliceCols", "SliceWidths", CAoeStagedView::DefaultLayout()));
-  m_orders->ApplyColumnLayout(readLayout("StageCols", "StageWidths", CAoeOrderView::DefaultLayout()));
+  m_orders->ApplyColumnLayout(
+      readLayout("StageCols", "StageWidths", CAoeOrderView::DefaultLayout()));
   staged.LoadStagedFile(CAoeStagedView::kStagedFile);
 }
 
 void CAoeFrame::SavePlacement() {
   if (!GetSafeHwnd() || !HasGlobal() || IsIconic() || IsZoomed()) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), kSection);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), kSection);
   CRect r;
   GetWindowRect(&r);
   CString text;
@@ -190,7 +193,7 @@ void CAoeFrame::SavePlacement() {
 
 void CAoeFrame::SaveSettings() {
   if (!HasGlobal() || !m_staged || !m_orders) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), kSection);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), kSection);
   CString bars;
   bars.Format("%d,%d,%d,%d", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() ? 1 : 0, 0, 0);
   section.SetText("ControlBars", bars);
@@ -227,7 +230,8 @@ void CAoeFrame::SaveSettings() {
   section.SetText("DefLocateBroker", values.locateBroker);
   for (const auto& [view, idsKey, widthsKey] :
        {std::tuple<CAoeGridView*, const char*, const char*>{m_staged, "SliceCols", "SliceWidths"},
-        std::tuple<CAoeGridView*, const char*, const char*>{m_orders, "StageCols", "StageWidths"}}) {
+        std::tuple<CAoeGridView*, const char*, const char*>{m_orders, "StageCols",
+                                                            "StageWidths"}}) {
     const std::vector<COrvColumn> layout = view->GetColumnLayout();
     if (layout.empty()) continue;
     section.SetColumnIds(idsKey, layout.data(), static_cast<int>(layout.size()));
@@ -358,7 +362,7 @@ void CAoeFrame::OnToggleMenu() { ToggleMenuBar(kTemplate); }
 void CAoeFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() != nullptr); }
 
 void CAoeFrame::OnSendToOrders() {
-  if (HasGlobal()) TheGlobal().FrameHub.SendToOrderWindow(nullptr, this, CString());
+  if (HasGlobal()) StationHub().SendToOrderWindow(nullptr, this, CString());
 }
 
 void CAoeFrame::OnSettings() {
@@ -370,7 +374,7 @@ void CAoeFrame::OnSettings() {
   sheet.m_general.m_gtc = m_staged->m_gtc;
   sheet.m_display.m_stagedLayout = m_staged->GetColumnLayout();
   sheet.m_display.m_orderLayout = m_orders->GetColumnLayout();
-  if (TheGlobal().DoModalSheet(&sheet) != IDOK) return;
+  if (StationWindows().DoModalSheet(&sheet) != IDOK) return;
   m_staged->m_defaults = sheet.m_general.m_values;
   m_staged->m_keepOtherDays = sheet.m_general.m_keepOtherDays;
   m_staged->m_verifyQty = sheet.m_general.m_verifyQty;
@@ -381,24 +385,26 @@ void CAoeFrame::OnSettings() {
 
 void CAoeFrame::OnDestinations() {
   CAoeDestDlg dialog(this);
-  if (HasGlobal()) TheGlobal().DoModal(&dialog, true);
+  if (HasGlobal()) StationWindows().DoModal(&dialog, true);
 }
 
 INT_PTR CAoeFrame::EditAlgoParameters(int row, CAoeGridView& view, CAoeRowData* data) {
   const CString strategy = RowText(view, row, AoeCol::Strategy);
   const CString realDest =
-      HasGlobal() ? TheGlobal().GetDestRealDest(RowText(view, row, AoeCol::Dest), 'E') : CString();
+      HasGlobal() ? StationDests().GetDestRealDest(RowText(view, row, AoeCol::Dest), 'E')
+                  : CString();
   const UINT templateId = AoeParameterDialog(strategy, realDest);
   if (templateId == 0) return 0;
   CAoeEditOrderDlg dialog(templateId, this);
   dialog.m_sentRow = data && data->order;
   dialog.m_side = RowText(view, row, AoeCol::Side);
-  for (int logical : CAoeEditOrderDlg::Fields()) dialog.m_texts[logical] = RowText(view, row, logical);
+  for (int logical : CAoeEditOrderDlg::Fields())
+    dialog.m_texts[logical] = RowText(view, row, logical);
   // The controls the row's strategy leaves closed stay closed in the dialog.
   for (int logical : CAoeEditOrderDlg::Fields()) {
     dialog.m_open[logical] = view.IsCellOpen(row, logical);
   }
-  const INT_PTR answer = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : IDCANCEL;
+  const INT_PTR answer = HasGlobal() ? StationWindows().DoModal(&dialog, true) : IDCANCEL;
   if (answer == CAoeEditOrderDlg::kCmdAccept || answer == IDYES) {
     for (int logical : CAoeEditOrderDlg::Fields()) {
       if (logical != AoeCol::Side) view.SetCell(row, logical, dialog.m_texts[logical]);

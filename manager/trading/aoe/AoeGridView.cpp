@@ -66,35 +66,64 @@ using C = EAoeCell;
 using O = EAoeSort;
 
 constexpr SAoeColumnKind kAoeColumns[Count] = {
-    {C::Check, kC, O::Check},          {C::ReadOnly, kL, O::Text},
-    {C::ReadOnly, kL, O::Text},        {C::Dests, kL, O::Text},
-    {C::Strategies, kL, O::Text},      {C::Qty, kR, O::Integer},
-    {C::Aggression, kL, O::Aggression}, {C::Number, kR, O::Integer},
-    {C::Number, kR, O::Integer},       {C::Number, kR, O::Integer},
-    {C::Number, kR, O::Integer},       {C::Number, kR, O::Integer},
-    {C::Price, kL, O::Text},           {C::Accounts, kL, O::Text},
-    {C::Qty, kR, O::Integer},          {C::Time, kL, O::Time},
-    {C::Time, kL, O::Time},            {C::Number, kR, O::Integer},
-    {C::Decimal, kR, O::Decimal, 2, true}, {C::Decimal, kR, O::Decimal, 4},
-    {C::Decimal, kR, O::Decimal, 2, true}, {C::Text, kL, O::Text},
-    {C::Pegs, kL, O::Text},            {C::Number, kR, O::Integer},
-    {C::Number, kR, O::Integer},       {C::Number, kR, O::Integer},
-    {C::Decimal, kR, O::Decimal, 4, true}, {C::Number, kR, O::Integer},
-    {C::Choices4, kR, O::Integer},     {C::Choices2, kR, O::Integer},
-    {C::Choices4, kR, O::Integer},     {C::Decimal, kR, O::Decimal, 4},
-    {C::Decimal, kR, O::Decimal, 4},   {C::PriceTypes, kL, O::Text},
-    {C::Decimal, kR, O::Decimal, 4},   {C::Number, kR, O::Integer, 0, true},
-    {C::Sor, kL, O::Text},             {C::Decimal, kR, O::Decimal, 4},
-    {C::Decimal, kR, O::Decimal, 4},   {C::Decimal, kR, O::Decimal, 4},
-    {C::Decimal, kR, O::Decimal, 4},   {C::YesNo, kC, O::Text},
-    {C::YesNo, kC, O::Text},           {C::YesNo, kC, O::Text},
-    {C::YesNo, kC, O::Text},           {C::Number, kR, O::Integer},
-    {C::Number, kR, O::Integer},       {C::Broker, kL, O::Text},
-    {C::Time, kL, O::Time},            {C::Urgency, kL, O::Urgency},
-    {C::Qty, kR, O::Integer},          {C::Time, kL, O::Time},
-    {C::OrderType, kL, O::Text},       {C::Tif, kL, O::Text},
-    {C::Qty, kR, O::Integer},          {C::Text, kL, O::Text},
-    {C::Decimal, kR, O::Decimal, 4},   {C::Decimal, kR, O::Decimal, 4},
+    {C::Check, kC, O::Check},
+    {C::ReadOnly, kL, O::Text},
+    {C::ReadOnly, kL, O::Text},
+    {C::Dests, kL, O::Text},
+    {C::Strategies, kL, O::Text},
+    {C::Qty, kR, O::Integer},
+    {C::Aggression, kL, O::Aggression},
+    {C::Number, kR, O::Integer},
+    {C::Number, kR, O::Integer},
+    {C::Number, kR, O::Integer},
+    {C::Number, kR, O::Integer},
+    {C::Number, kR, O::Integer},
+    {C::Price, kL, O::Text},
+    {C::Accounts, kL, O::Text},
+    {C::Qty, kR, O::Integer},
+    {C::Time, kL, O::Time},
+    {C::Time, kL, O::Time},
+    {C::Number, kR, O::Integer},
+    {C::Decimal, kR, O::Decimal, 2, true},
+    {C::Decimal, kR, O::Decimal, 4},
+    {C::Decimal, kR, O::Decimal, 2, true},
+    {C::Text, kL, O::Text},
+    {C::Pegs, kL, O::Text},
+    {C::Number, kR, O::Integer},
+    {C::Number, kR, O::Integer},
+    {C::Number, kR, O::Integer},
+    {C::Decimal, kR, O::Decimal, 4, true},
+    {C::Number, kR, O::Integer},
+    {C::Choices4, kR, O::Integer},
+    {C::Choices2, kR, O::Integer},
+    {C::Choices4, kR, O::Integer},
+    {C::Decimal, kR, O::Decimal, 4},
+    {C::Decimal, kR, O::Decimal, 4},
+    {C::PriceTypes, kL, O::Text},
+    {C::Decimal, kR, O::Decimal, 4},
+    {C::Number, kR, O::Integer, 0, true},
+    {C::Sor, kL, O::Text},
+    {C::Decimal, kR, O::Decimal, 4},
+    {C::Decimal, kR, O::Decimal, 4},
+    {C::Decimal, kR, O::Decimal, 4},
+    {C::Decimal, kR, O::Decimal, 4},
+    {C::YesNo, kC, O::Text},
+    {C::YesNo, kC, O::Text},
+    {C::YesNo, kC, O::Text},
+    {C::YesNo, kC, O::Text},
+    {C::Number, kR, O::Integer},
+    {C::Number, kR, O::Integer},
+    {C::Broker, kL, O::Text},
+    {C::Time, kL, O::Time},
+    {C::Urgency, kL, O::Urgency},
+    {C::Qty, kR, O::Integer},
+    {C::Time, kL, O::Time},
+    {C::OrderType, kL, O::Text},
+    {C::Tif, kL, O::Text},
+    {C::Qty, kR, O::Integer},
+    {C::Text, kL, O::Text},
+    {C::Decimal, kR, O::Decimal, 4},
+    {C::Decimal, kR, O::Decimal, 4},
 };
 
 // The list texts of the algorithm's price types and of the routing preference.
@@ -113,7 +142,7 @@ std::vector<CString> OptionsOf(EAoeCell cell) {
   switch (cell) {
     case C::Dests:
       if (HasGlobal()) {
-        for (const auto& info : TheGlobal().GetDestInfoList()) {
+        for (const auto& info : StationDestInfo()) {
           if (info && info->Instrument == 'E' && info->Dest != "*" && info->Type == 'A' &&
               info->Enabled) {
             options.push_back(info->Dest);
@@ -123,7 +152,7 @@ std::vector<CString> OptionsOf(EAoeCell cell) {
       break;
     case C::Accounts:
       if (HasGlobal()) {
-        for (const auto& [name, account] : TheGlobal().Cache.GetAccounts()) {
+        for (const auto& [name, account] : StationCache().GetAccounts()) {
           if (!name.IsEmpty()) options.push_back(name);
         }
       }
@@ -144,19 +173,19 @@ std::vector<CString> OptionsOf(EAoeCell cell) {
     case C::YesNo:
       return {LoadResText(AoeText::kYes), LoadResText(AoeText::kNo)};
     case C::Broker:
-      if (HasGlobal() && !TheGlobal().Settings.Misc.DefLocateBroker.IsEmpty()) {
-        options.push_back(TheGlobal().Settings.Misc.DefLocateBroker);
+      if (HasGlobal() && !StationSettings().Misc.DefLocateBroker.IsEmpty()) {
+        options.push_back(StationSettings().Misc.DefLocateBroker);
       }
       break;
     case C::Price:
-      return AoePriceWordChoices(HasGlobal() ? &TheGlobal().Settings.PriceList : nullptr);
+      return AoePriceWordChoices(HasGlobal() ? &StationSettings().PriceList : nullptr);
     case C::OrderType:
-      return AoeOrderTypeChoices(HasGlobal() ? &TheGlobal().Settings.TypeList : nullptr);
+      return AoeOrderTypeChoices(HasGlobal() ? &StationSettings().TypeList : nullptr);
     case C::Tif:
-      if (HasGlobal() && TheGlobal().GetStationType() == 'L') return {"DAY"};
+      if (HasGlobal() && StationSession().GetStationType() == 'L') return {"DAY"};
       for (const char* tif : {"DAY", "GTC", "GTX", "IOC", "OPG", "EXT", "NOW", "FOK"}) {
-        if (!HasGlobal() || TheGlobal().Settings.TifList.IsEmpty() ||
-            TheGlobal().Settings.TifList.Find(tif)) {
+        if (!HasGlobal() || StationSettings().TifList.IsEmpty() ||
+            StationSettings().TifList.Find(tif)) {
           options.emplace_back(tif);
         }
       }
@@ -302,8 +331,8 @@ void CAoeGridView::FitGrid() {
   if (!m_grid || !m_grid->GetSafeHwnd()) return;
   CRect client;
   GetClientRect(&client);
-  m_grid->MoveWindow(CRect(2, m_gridTop, std::max(client.right - 2, 12),
-                           std::max(client.bottom, m_gridTop + 20)));
+  m_grid->MoveWindow(
+      CRect(2, m_gridTop, std::max(client.right - 2, 12), std::max(client.bottom, m_gridTop + 20)));
 }
 
 // --- Columns -------------------------------------------------------------------------------------
@@ -513,8 +542,8 @@ void CAoeGridView::PrepareCells(int row) {
         grid.SetCellType(row, col, RUNTIME_CLASS(CGridCellCombo));
         if (auto* cell = dynamic_cast<CGridCellCombo*>(grid.GetCell(row, col))) {
           cell->SetOptions(ChoicesOf(static_cast<int>(kind.cell)));
-          const bool sorted = kind.cell == C::Strategies || kind.cell == C::Accounts ||
-                              kind.cell == C::OrderType;
+          const bool sorted =
+              kind.cell == C::Strategies || kind.cell == C::Accounts || kind.cell == C::OrderType;
           cell->SetStyle(kind.cell == C::Broker ? CBS_DROPDOWN | CBS_UPPERCASE
                                                 : CBS_DROPDOWNLIST | (sorted ? CBS_SORT : 0));
         }
@@ -542,7 +571,7 @@ void CAoeGridView::SetSideColour(int row) {
   const CString side = m_grid->GetItemText(row, col);
   const COLORREF colour = side.Find(LoadResText(AoeText::kBuy)) >= 0    ? kBuyColour
                           : side.Find(LoadResText(AoeText::kSell)) >= 0 ? kSellColour
-                                                                         : kOtherColour;
+                                                                        : kOtherColour;
   m_grid->SetItemFgColour(row, col, colour);
 }
 
@@ -554,13 +583,13 @@ SAoeRowState CAoeGridView::RowState(int row) const {
   state.unsent = !data || !data->order;
   state.finished = data && data->order && data->order->LvsQty < 1;
   state.shortSale = Cell(row, Side).Find(LoadResText(AoeText::kShortSell)) >= 0;
-  state.locateRight = HasGlobal() && (TheGlobal().StationCfg.Features2 & kAoeLocateRight) != 0;
+  state.locateRight = HasGlobal() && (StationConfig().Features2 & kAoeLocateRight) != 0;
   state.stagedGrid = m_staged;
   return state;
 }
 
 static CString RealDestOf(const CString& dest) {
-  return HasGlobal() ? TheGlobal().GetDestRealDest(dest, 'E') : CString();
+  return HasGlobal() ? StationDests().GetDestRealDest(dest, 'E') : CString();
 }
 
 void CAoeGridView::FillStrategyChoices(int row) {
@@ -757,7 +786,8 @@ void CAoeGridView::Resort() {
               return check->GetCheck() ? 1 : 0;
             }
             if (const auto* time = dynamic_cast<const CGridCellDateTime*>(cell)) {
-              return static_cast<double>(const_cast<CGridCellDateTime*>(time)->GetTime()->GetTime());
+              return static_cast<double>(
+                  const_cast<CGridCellDateTime*>(time)->GetTime()->GetTime());
             }
             return 0;
           },

@@ -47,8 +47,8 @@ constexpr UINT kTextAoeAvgPrice = 2740;
 // The station may change its orders.
 constexpr std::uint32_t kAoeChangeRight = 0x40000000;  // Features4
 
-constexpr int kAoeOrderWidths[][2] = {{0, 24},  {1, 60},  {2, 60},  {3, 60},  {6, 60}, {24, 60},
-                                      {25, 60}, {4, 70},  {5, 70},  {13, 70}, {14, 70}};
+constexpr int kAoeOrderWidths[][2] = {{0, 24},  {1, 60}, {2, 60}, {3, 60},  {6, 60}, {24, 60},
+                                      {25, 60}, {4, 70}, {5, 70}, {13, 70}, {14, 70}};
 
 // A moment of the order as its time cell shows it: today's midnight when it has none.
 CString TimeOfMoment(const CString& moment) {
@@ -239,7 +239,8 @@ UINT CAoeOrderView::FormatOfId(int id) const {
 std::vector<COrvColumn> CAoeOrderView::DefaultLayout() {
   std::vector<COrvColumn> layout(kColumnCount);
   for (int i = 0; i < kColumnCount; ++i) layout[static_cast<std::size_t>(i)].Set(i, 0);
-  for (const auto& [id, width] : kAoeOrderWidths) layout[static_cast<std::size_t>(id)].Width = width;
+  for (const auto& [id, width] : kAoeOrderWidths)
+    layout[static_cast<std::size_t>(id)].Width = width;
   return layout;
 }
 
@@ -279,7 +280,7 @@ void CAoeOrderView::FillOrderRow(int row, const COrderUpdateItem& order) {
   }
   CAoeRowData* data = RowData(row);
   if (data) {
-    data->order = HasGlobal() ? TheGlobal().Cache.HoldOrder(&order) : COrderRef();
+    data->order = HasGlobal() ? StationCache().HoldOrder(&order) : COrderRef();
     data->user = order.User;
     data->batchId = order.BatchId;
     data->parentRecordId = order.ParentRecordId;
@@ -295,12 +296,13 @@ void CAoeOrderView::FillOrderRow(int row, const COrderUpdateItem& order) {
     grid.SetItemText(row, col, CCodeTexts::OrderStatusText(&order));
     grid.SetItemFgColour(row, col, CGlobal::GetOrderStatusColor(&order, 0));
   }
-  if (const int col = ColumnOfId(kLvsQtyId); col >= 0) grid.SetItemText(row, col, AoeIntText(order.LvsQty));
+  if (const int col = ColumnOfId(kLvsQtyId); col >= 0)
+    grid.SetItemText(row, col, AoeIntText(order.LvsQty));
   if (const int col = ColumnOfId(kCumExecQtyId); col >= 0) {
     grid.SetItemText(row, col, AoeIntText(order.CumExecQty));
   }
   if (const int col = ColumnOfId(kAvgExecPriceId); col >= 0 && HasGlobal()) {
-    grid.SetItemText(row, col, TheGlobal().FormatPrice(order.AvgExecPrice));
+    grid.SetItemText(row, col, StationFormatting().FormatPrice(order.AvgExecPrice));
   }
   FillStrategyChoices(row);
   ApplyStrategyRules(row);
@@ -309,7 +311,7 @@ void CAoeOrderView::FillOrderRow(int row, const COrderUpdateItem& order) {
 
 void CAoeOrderView::OnOrderUpdate(const COrderUpdateMsg& update) {
   if ((update.OrderFlags & COrderMsg::kFlagAdvancedEntry) == 0 || !m_grid || !HasGlobal()) return;
-  const COrderStore* store = TheGlobal().Cache.GetOrderStore('E');
+  const COrderStore* store = StationCache().GetOrderStore('E');
   const COrderUpdateItem* order = store ? store->FindNumbered(update.RecordId) : nullptr;
   if (!order) return;
   int row = FindOrderRow(order);
@@ -449,9 +451,8 @@ bool CAoeOrderView::ReplaceRowOrder(int row) {
   order.Tif = TifStringToCode(tif.GetString());
   ReadParameters(row, order);
   global.OrderChecker.ApplyOrderTypeText(&order, Cell(row, Price), CString(), 0, quote);
-  const SAoeReplaceQty qty =
-      AoeReplaceQuantities(live->Qty, live->LvsQty, std::atoi(Cell(row, Qty).GetString()),
-                           order.Display);
+  const SAoeReplaceQty qty = AoeReplaceQuantities(
+      live->Qty, live->LvsQty, std::atoi(Cell(row, Qty).GetString()), order.Display);
   order.Qty = qty.qty;
   order.OldQty = qty.oldQty;
   order.LvsQty = qty.lvsQty;
@@ -472,7 +473,7 @@ bool CAoeOrderView::CancelRowOrder(int row) {
   cancel.AddReason(MsgReasons::Cancel);
   cancel.RecordId = live->RecordId;
   cancel.Acct = live->Acct;
-  TheGlobal().FrameHub.SendOrder(&cancel, m_frame, nullptr, true);
+  StationHub().SendOrder(&cancel, m_frame, nullptr, true);
   return true;
 }
 
@@ -486,8 +487,8 @@ int CAoeOrderView::RunOnCheckedRows(UINT question, UINT caption, UINT defaultBut
   const int count = CountCheckedRows();
   if (count == 0) {
     XMessageBox(GetSafeHwnd(), LoadResText(kTextAoeNothingTicked),
-                HasGlobal() ? TheGlobal().GetAppTitle() : CString(), MB_ICONEXCLAMATION | MB_OK,
-                nullptr);
+                HasGlobal() ? StationSession().GetAppTitle() : CString(),
+                MB_ICONEXCLAMATION | MB_OK, nullptr);
     return -1;
   }
   if (XMessageBox(GetSafeHwnd(), FormatResText(question, count), LoadResText(caption),
@@ -551,7 +552,7 @@ void CAoeOrderView::OnHistory() {
   SWindowArgs args;
   args.numbers = {data->order->RecordId};
   args.instrument = 'E';
-  TheGlobal().OpenOrderHistoryWindow(args);
+  StationWindows().OpenOrderHistoryWindow(args);
 }
 
 void CAoeOrderView::OnTickAll() {
@@ -601,7 +602,7 @@ void CAoeOrderView::OnUpdateEditReplace(CCmdUI* cmd) {
   const CAoeRowData* data = row > 0 && row < m_grid->GetRowCount() ? RowData(row) : nullptr;
   const bool open = data && data->order && data->order->LvsQty >= 1 &&
                     !Cell(row, Strategy).IsEmpty() && HasGlobal() &&
-                    !TheGlobal().GetDestRealDest(Cell(row, Dest), 'E').IsEmpty();
+                    !StationDests().GetDestRealDest(Cell(row, Dest), 'E').IsEmpty();
   cmd->Enable(open ? TRUE : FALSE);
 }
 

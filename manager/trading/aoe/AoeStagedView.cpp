@@ -409,7 +409,7 @@ void CAoeStagedView::RefreshDestinationChoices() {
     if (auto* cell = dynamic_cast<CGridCellCombo*>(m_grid->GetCell(row, col))) {
       std::vector<CString> options;
       if (HasGlobal()) {
-        for (const auto& info : TheGlobal().GetDestInfoList()) {
+        for (const auto& info : StationDestInfo()) {
           if (info && info->Instrument == 'E' && info->Dest != "*" && info->Type == 'A' &&
               info->Enabled) {
             options.push_back(info->Dest);
@@ -480,7 +480,7 @@ bool CAoeStagedView::SaveStagedFile(const CString& path, int total) {
       ++notKept;
     }
   }
-  const CString caption = HasGlobal() ? TheGlobal().GetAppTitle() : CString();
+  const CString caption = HasGlobal() ? StationSession().GetAppTitle() : CString();
   CString error;
   if (!WriteUtf16TextFile(path.GetString(), AoeStagedFileLines(GetCurrentDateText(), rows),
                           &error)) {
@@ -556,7 +556,7 @@ void CAoeStagedView::OnReleaseChecked() {
   m_grid->EndEditing();
   m_errorText.Empty();
   const int count = CountCheckedRows();
-  const CString title = HasGlobal() ? TheGlobal().GetAppTitle() : CString();
+  const CString title = HasGlobal() ? StationSession().GetAppTitle() : CString();
   if (count == 0) {
     XMessageBox(GetSafeHwnd(), LoadResText(kTextAoeNothingTicked), title,
                 MB_ICONEXCLAMATION | MB_OK, nullptr);
@@ -617,8 +617,8 @@ void CAoeStagedView::OnDeleteChecked() {
 void CAoeStagedView::OnDeleteAll() {
   if (!m_grid) return;
   if (XMessageBox(GetSafeHwnd(), LoadResText(kTextAoeDeleteAll),
-                  HasGlobal() ? TheGlobal().GetAppTitle() : CString(), MB_ICONQUESTION | MB_YESNO,
-                  nullptr) != IDYES) {
+                  HasGlobal() ? StationSession().GetAppTitle() : CString(),
+                  MB_ICONQUESTION | MB_YESNO, nullptr) != IDYES) {
     return;
   }
   m_grid->EndEditing();
@@ -682,7 +682,7 @@ void CAoeStagedView::OnCreateOrders() {
   CAoeCreateOrderDlg dialog(this);
   dialog.m_templateMode = m_templateMode ? 1 : 0;
   dialog.m_templatePath = m_templatePath;
-  if (!HasGlobal() || TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (!HasGlobal() || StationWindows().DoModal(&dialog, true) != IDOK) return;
   m_templateMode = dialog.m_templateMode == 1;
   m_templatePath = dialog.m_templatePath;
   AddCreatedOrders(dialog.m_side, dialog.m_symbol, dialog.m_total, dialog.m_count, m_templateMode);
@@ -698,7 +698,7 @@ void CAoeStagedView::OnImport() {
   dialog.m_useTemplate = m_templateMode;
   dialog.m_templatePath = m_templatePath;
   dialog.m_relative = true;
-  if (TheGlobal().DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   m_importValues = dialog.m_values;
   m_importFile = dialog.m_file;
   m_longLines = dialog.m_longLines;
@@ -795,7 +795,7 @@ void CAoeStagedView::OnEndEdit(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* cell = reinterpret_cast<const NM_GRIDVIEW*>(header);
   const int logical = LogicalOf(cell->iColumn);
-  const CString caption = HasGlobal() ? TheGlobal().GetAppTitle() : CString();
+  const CString caption = HasGlobal() ? StationSession().GetAppTitle() : CString();
   // A "~" would end the value in the staged-order file: refused where it is typed.
   if (IsTextColumn(logical) && Cell(cell->iRow, logical).Find('~') >= 0) {
     *result = -1;
@@ -823,6 +823,6 @@ void CAoeStagedView::OnUpdateHasChecked(CCmdUI* cmd) {
 void CAoeStagedView::OnUpdateReleaseFocused(CCmdUI* cmd) {
   const int row = m_grid ? m_grid->GetFocusCell().row : -1;
   const bool open = row > 0 && row < m_grid->GetRowCount() && !Cell(row, Strategy).IsEmpty() &&
-                    HasGlobal() && !TheGlobal().GetDestRealDest(Cell(row, Dest), 'E').IsEmpty();
+                    HasGlobal() && !StationDests().GetDestRealDest(Cell(row, Dest), 'E').IsEmpty();
   cmd->Enable(open ? TRUE : FALSE);
 }

@@ -115,7 +115,7 @@ void CCteListDlg::OnKeypad() {
   m_entry.GetWindowRect(&anchor);
   CKeypadDlg pad(anchor, this);
   CWndGuard guard(this);
-  const INT_PTR answer = HasGlobal() ? TheGlobal().DoModal(&pad, true) : pad.DoModal();
+  const INT_PTR answer = HasGlobal() ? StationWindows().DoModal(&pad, true) : pad.DoModal();
   if (answer != IDOK || !guard.IsAlive()) return;
   SetDlgItemText(kEntryId, pad.entered);
   OnAdd();
@@ -187,7 +187,7 @@ BOOL CCteSettings::OnInitDialog() {
     accounts->ResetContent();
     CClientDC dc(accounts);
     int widest = accounts->GetDroppedWidth();
-    for (const auto& [name, item] : TheGlobal().Cache.GetAccounts()) {
+    for (const auto& [name, item] : StationCache().GetAccounts()) {
       if (name.IsEmpty()) continue;
       accounts->AddString(name);
       widest = std::max(widest, dc.GetTextExtent(name).cx + GetSystemMetrics(SM_CXVSCROLL));

@@ -30,9 +30,9 @@ ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 CCardedTeFrame::CCardedTeFrame() : CBaseFrame(kKind) {
-  SetInstanceSection("CardedTe", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
+  SetInstanceSection("CardedTe", HasGlobal() ? StationWindows().GetInstanceNumber(kKind) : 0);
   // The base has listed this window already.
-  m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
+  m_firstOfKind = !HasGlobal() || StationWindows().CountWindows(kKind) <= 1;
 }
 
 CCardedTeFrame::~CCardedTeFrame() = default;
@@ -73,7 +73,7 @@ void CCardedTeFrame::OnClose() {
 
 void CCardedTeFrame::SaveWindowPos() {
   if (!GetSafeHwnd() || !HasGlobal()) return;
-  WriteWindowPos(*this, TheGlobal().GetLayoutFileName(), GetSection(), kCardedTemplateSection);
+  WriteWindowPos(*this, StationWindows().GetLayoutFileName(), GetSection(), kCardedTemplateSection);
 }
 
 void CCardedTeFrame::SaveInstance(int number) {
@@ -134,5 +134,5 @@ void CCardedTeFrame::OnReplyMsg(CBaseMsg* msg) {
   popup.FirstLine = LoadResText(kTextCardedRefused);
   popup.Caption = LoadResText(kTextCardedRefusedCaption);
   popup.Image = kCardedWarningImage;
-  TheGlobal().ShowExeReport(popup, nullptr, this);
+  StationSession().ShowExeReport(popup, nullptr, this);
 }

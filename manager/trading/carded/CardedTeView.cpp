@@ -77,7 +77,7 @@ void CCardedTeView::OnInitialUpdate() {
   m_quantityEdit.LimitText(15);
   m_priceEdit.LimitText(50);
   if (HasGlobal()) {
-    const auto& general = TheGlobal().Settings.VurGeneral;
+    const auto& general = StationSettings().VurGeneral;
     m_priceEdit.SetIncAmt(general.PriceInc);
     m_priceEdit.SetIncAmtLR(general.PriceIncLR);
     m_priceEdit.SetShiftIncAmt(general.PriceIncShift);
@@ -140,7 +140,7 @@ void CCardedTeView::OnDefaults() {
   dialog.acronym = defaults.acronym;
   dialog.account = defaults.account;
   CWndGuard guard(this);
-  if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
   defaults = {dialog.quantity, dialog.symbol, dialog.contra, dialog.acronym, dialog.account};
 }
 
@@ -149,13 +149,13 @@ BOOL CCardedTeView::OnEditListCommand(UINT command) {
   if (!HasGlobal()) return TRUE;
   CCteListDlg dialog(kind, this);
   CWndGuard guard(this);
-  if (TheGlobal().DoModal(&dialog, true) == IDOK && guard.IsAlive()) LoadListFile(kind);
+  if (StationWindows().DoModal(&dialog, true) == IDOK && guard.IsAlive()) LoadListFile(kind);
   return TRUE;
 }
 
 void CCardedTeView::LoadSettings() {
   if (!HasGlobal() || !m_frame) return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), m_frame->GetSection());
   defaults.quantity = section.Text("DefQty").LeftWhole(255);
   defaults.symbol = section.Text("DefSym").LeftWhole(255);
   defaults.contra = section.Text("DefContra").LeftWhole(255);
@@ -193,7 +193,7 @@ void CCardedTeView::SaveSettings(bool toTemplate) {
   const CString own = m_frame->GetSection();
   // Only the first window of a saved layout leaves its defaults to new windows.
   if (toTemplate && own != "CardedTe-1") return;
-  const CSettingsSection section(TheGlobal().GetLayoutFileName(),
+  const CSettingsSection section(StationWindows().GetLayoutFileName(),
                                  toTemplate ? CString("CardedTe-0") : own);
   CString bars;
   bars.Format("%d,%d,0,0", (m_frame->GetStyle() & WS_CAPTION) ? 1 : 0, m_frame->GetMenu() ? 1 : 0);
@@ -213,7 +213,7 @@ void CCardedTeView::SaveSettings(bool toTemplate) {
 BOOL CCardedTeView::PreTranslateMessage(MSG* msg) {
   if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
       (msg->lParam & (1 << 30)) == 0 && HasGlobal()) {
-    const auto& misc = TheGlobal().Settings.Misc;
+    const auto& misc = StationSettings().Misc;
     bool send = false;
     if (IsTransmitKey(msg)) {
       send = misc.TransmitKey != 0;
@@ -244,7 +244,7 @@ void CCardedTeView::FillAccountCombo() {
   auto* accounts = static_cast<CComboBox*>(GetDlgItem(kAccountId));
   if (!accounts || !HasGlobal()) return;
   accounts->ResetContent();
-  for (const auto& [name, account] : TheGlobal().Cache.GetAccounts()) {
+  for (const auto& [name, account] : StationCache().GetAccounts()) {
     if (!name.IsEmpty()) accounts->AddString(name);
   }
 }
@@ -306,12 +306,12 @@ void CCardedTeView::OnPad(UINT id) {
   if (field == kContraId) {
     // The contra takes letters and the slash between its two sides.
     CKeypadDlg pad(anchor, this);
-    if (TheGlobal().DoModal(&pad, true) != IDOK || !guard.IsAlive()) return;
+    if (StationWindows().DoModal(&pad, true) != IDOK || !guard.IsAlive()) return;
     SetFieldText(field, pad.entered);
     return;
   }
   CNumpadDlg pad(anchor, field == kPriceId, this);
-  if (TheGlobal().DoModal(&pad, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&pad, true) != IDOK || !guard.IsAlive()) return;
   SetFieldText(field, pad.entered);
 }
 

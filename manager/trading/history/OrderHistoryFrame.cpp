@@ -68,7 +68,7 @@ std::span<const MsgTypes> COrderHistoryFrame::LineTypes() const {
 
 void COrderHistoryFrame::OnFrameReady() {
   ReallySetForegroundWindow(GetSafeHwnd());
-  if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
+  if (HasGlobal()) SetWindowTitle(StationSession().GetUserId());
   RegisterLines(true);
   if (m_orderRecordId > 0 || m_basketRecordId > 0) {
     RequestHistory(m_orderRecordId, m_basketRecordId);

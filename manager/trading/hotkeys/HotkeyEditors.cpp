@@ -88,7 +88,7 @@ int OrderTypeOfText(const CString& text) {
   return 0;
 }
 
-const CStationCfg* Station() { return HasGlobal() ? &TheGlobal().StationCfg : nullptr; }
+const CStationCfg* Station() { return HasGlobal() ? &StationConfig() : nullptr; }
 
 }  // namespace
 
@@ -319,7 +319,7 @@ void CAddEditHotkeyDlg::Fill() {
 
   if (m_tif.GetSafeHwnd() || m_tif.SubclassDlgItem(kTif, this)) {
     m_tif.Fill();
-    if (HasGlobal() && TheGlobal().GetStationType() == 'L') {
+    if (HasGlobal() && StationSession().GetStationType() == 'L') {
       m_tif.ResetContent();
       m_tif.AddString("DAY");
     }
@@ -369,14 +369,14 @@ void CAddEditHotkeyDlg::FillRoutes(const CString& current, const CString& byDefa
                                    DWORD features2) {
   std::vector<CString> accounts = {CString(), byDefault, current};
   if (HasGlobal()) {
-    for (const auto& [name, account] : TheGlobal().Cache.GetAccounts()) accounts.push_back(name);
+    for (const auto& [name, account] : StationCache().GetAccounts()) accounts.push_back(name);
   }
   FillCombo(this, kAccount, accounts);
   WidenToLongestEntry(m_account);
 
   std::vector<CString> destinations = {CString(), byDefault, current, Res(kTextFromBook)};
   if (HasGlobal()) {
-    for (const auto& record : TheGlobal().GetDestInfoList()) {
+    for (const auto& record : StationDestInfo()) {
       const CString& dest = record->Dest;
       // Kind 'A' destinations are not order routes.
       if (dest != "*" && record->Type != 'A' &&
@@ -388,8 +388,8 @@ void CAddEditHotkeyDlg::FillRoutes(const CString& current, const CString& byDefa
   if (CComboBox* combo = Combo(this, kDestination)) {
     // The multi-destination routes by their bracketed names, where the station may route so.
     if (HasGlobal() && (features2 & kBracketedRoutes)) {
-      TheGlobal().FillBracketedNameCombo(combo, 'E');
-      TheGlobal().FillBracketedNameCombo(combo, 'O');
+      StationWindows().FillBracketedNameCombo(combo, 'E');
+      StationWindows().FillBracketedNameCombo(combo, 'O');
     }
     if (features & 0x20000) combo->AddString(kSwipe);
   }
@@ -455,7 +455,7 @@ void CAddEditHotkeyDlg::FillOrderTypes() {
   std::vector<CString> types;
   if (pegged) {
     for (UINT text : kPegTypeTexts) types.push_back(Res(text));
-  } else if (HasGlobal() && TheGlobal().GetStationType() == 'L') {
+  } else if (HasGlobal() && StationSession().GetStationType() == 'L') {
     types.emplace_back();
     if (sStops) types.push_back(Res(2824));
   } else {

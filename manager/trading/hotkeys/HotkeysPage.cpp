@@ -363,7 +363,7 @@ BOOL CHotkeysPage::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
       case kAdd: {
         CAddEditHotkeyDlg dialog(nullptr, this);
-        TheGlobal().DoModal(&dialog, false);
+        StationWindows().DoModal(&dialog, false);
         OnEnableChanged();
         return TRUE;
       }
@@ -490,7 +490,7 @@ void CHotkeysPage::PrintPage(CDC& dc, int page, int pages, int rowsPerPage,
   const CString pageText = FormatResText(kPrintPageOf, page, pages);
   dc.TextOut(right - dc.GetTextExtent(pageText).cx, y, pageText);
   dc.TextOut(left, y + h, LoadResText(kPrintStation));
-  if (HasGlobal()) dc.TextOut(left + labelWidth, y + h, TheGlobal().CmdLine.Pid);
+  if (HasGlobal()) dc.TextOut(left + labelWidth, y + h, StationCmdLine().Pid);
   y += 4 * h;
 
   const auto printLine = [&](int lineY, auto textOf) {
@@ -630,7 +630,7 @@ void CHotkeysPage::LoadList() {
 }
 
 void CHotkeysPage::AppendMissingWindowKeys(int highestId) {
-  const CString layout = HasGlobal() ? TheGlobal().GetLayoutFileName() : CString();
+  const CString layout = HasGlobal() ? StationWindows().GetLayoutFileName() : CString();
   const bool escapeCancels =
       layout.IsEmpty() || CSettingsSection(layout, "VUR-Misc").Switch("EscKeyCxl", true);
   std::vector<CHotKeyRow> added;
@@ -695,16 +695,16 @@ void CHotkeysPage::EditRow(int index) {
   if (!Counts(row)) return;
   if (row.IsOrderKey()) {
     CAddEditHotkeyDlg dialog(&row, this);
-    if (TheGlobal().DoModal(&dialog, false) == IDOK) SortList();
+    if (StationWindows().DoModal(&dialog, false) == IDOK) SortList();
     return;
   }
   if (row.Action == hotkeys::kActionCancelOrder) {
     CEditSpecialHotkeyExDlg dialog(&row, this, CxlSeqLifo);
-    if (TheGlobal().DoModal(&dialog, false) != IDOK) return;
+    if (StationWindows().DoModal(&dialog, false) != IDOK) return;
     CxlSeqLifo = dialog.m_cxlSeqLifo;
   } else {
     CEditSpecialHotkeyDlg dialog(&row, this);
-    if (TheGlobal().DoModal(&dialog, false) != IDOK) return;
+    if (StationWindows().DoModal(&dialog, false) != IDOK) return;
   }
   RefillList();
 }
@@ -748,7 +748,7 @@ bool CHotkeysPage::SaveFile() {
   std::vector<CString> header;
   for (UINT text : kFileHeaderTexts) header.push_back(LoadResText(text));
   CString error;
-  if (!HasGlobal() || !TheGlobal().HotKeys.WriteTempFile(header, rows, &error)) {
+  if (!HasGlobal() || !StationHotKeys().WriteTempFile(header, rows, &error)) {
     Warn(this, FormatResText(kTextFileNotOpened, CHotKeyTable::kTempFileName), kCaptionFile);
     return false;
   }

@@ -106,9 +106,7 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   double EvalPrice(const CString& keyword, double offset) override {
     return m_global.EvalPriceKeyword(keyword, offset, m_view.m_quote.get());
   }
-  void AccountChosen(const CString& /*account*/) override {
-    m_view.RefreshPosition(false, false);
-  }
+  void AccountChosen(const CString& /*account*/) override { m_view.RefreshPosition(false, false); }
   bool Check(COrderMsg& order) override {
     if (m_view.RefusesSide(order.Side)) return false;
     const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(m_global, order);
@@ -116,9 +114,7 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
     m_view.ShowInputError(fault.text, ControlOf(fault.field));
     return false;
   }
-  void Refused(UINT text, const COrderMsg* /*order*/) override {
-    m_view.ShowInputError(text, 0);
-  }
+  void Refused(UINT text, const COrderMsg* /*order*/) override { m_view.ShowInputError(text, 0); }
   // The ladder's own confirmation, which may send the order the other way round.
   bool BeforeSend(COrderMsg& order) override {
     if (!m_view.AsksToConfirm()) return true;
@@ -154,7 +150,7 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
 
 CString CDomeView::GetDefaultDest() const {
   if (!HasGlobal()) return CString();
-  CString dest = TheGlobal().GetListExchDest(nullptr, 'F');
+  CString dest = StationDests().GetListExchDest(nullptr, 'F');
   dest.Trim();
   // A destination the bar does not offer is no default: its first one is.
   if ((dest.IsEmpty() || m_destBox.FindStringExact(-1, dest) < 0) && m_destBox.GetCount() > 0) {
@@ -177,8 +173,8 @@ CString CDomeView::DefaultAccountFor(const CString& dest) const {
 }
 
 std::optional<hotkeys::SDefaultPrice> CDomeView::DefaultPriceOf(char side) const {
-  if (!HasGlobal() || !TheGlobal().Settings.VurGeneral.PriceDef) return std::nullopt;
-  const auto& general = TheGlobal().Settings.VurGeneral;
+  if (!HasGlobal() || !StationSettings().VurGeneral.PriceDef) return std::nullopt;
+  const auto& general = StationSettings().VurGeneral;
   // Before the open the trader's pre-market defaults.
   const bool opened = m_quote && m_quote->OpenPrice != 0;
   if (IsBuyOrder(side)) {
@@ -194,7 +190,7 @@ std::optional<hotkeys::SDefaultPrice> CDomeView::DefaultPriceOf(char side) const
 void CDomeView::OnOrderHotKey(WORD id) {
   if (!m_frame || !HasGlobal() || m_hotKeyArmed) return;
   m_hotKeyId = id;
-  const CHotKeyRow* row = TheGlobal().HotKeys.FindRow(id);
+  const CHotKeyRow* row = StationHotKeys().FindRow(id);
   if (!row) return;
   if (row->Category == CHotKeyRow::kCategoryWindow) {
     DoSpecialHotKey(*row);
@@ -246,7 +242,7 @@ void CDomeView::LayoutHotKeyButtons() {
   flatten->GetWindowRect(&place);
   ScreenToClient(&place);
   place.OffsetRect(0, place.Height() + kDomeHotKeyGap);
-  const CHotKeyTable& keys = TheGlobal().HotKeys;
+  const CHotKeyTable& keys = StationHotKeys();
   for (std::size_t slot = 0; slot < m_hkButtons.size(); ++slot) {
     COrvButton& button = m_hkButtons[slot];
     if (!button.GetSafeHwnd()) continue;
@@ -279,8 +275,9 @@ void CDomeView::OnHotKeyButtonClicked(UINT id) {
 
 void CDomeView::OnHotKeyButton(int slot) {
   if (slot < 0 || slot >= static_cast<int>(m_hkButtons.size()) || !HasGlobal()) return;
-  const WORD id = static_cast<WORD>(m_settings.hotKeyButtons[static_cast<std::size_t>(slot)].command);
-  const auto command = HkButtonCommand(TheGlobal().HotKeys, id);
+  const WORD id =
+      static_cast<WORD>(m_settings.hotKeyButtons[static_cast<std::size_t>(slot)].command);
+  const auto command = HkButtonCommand(StationHotKeys(), id);
   if (!command) return;
   if (command->second) {
     OnOrderHotKey(command->first);
@@ -294,7 +291,7 @@ void CDomeView::OnEditHotKeyButtons() {
   CHkButtonBar bar = ToButtonBar(m_settings.hotKeyButtons);
   CWndGuard guard(this);
   CHkButtonBarDlg editor(bar, kDomeHotKeyRows, true, this);
-  if (TheGlobal().DoModal(&editor, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&editor, true) != IDOK || !guard.IsAlive()) return;
   FromButtonBar(bar, m_settings.hotKeyButtons);
   LayoutControls();
 }
@@ -366,7 +363,7 @@ void CDomeView::OnPad(UINT id) {
   edit->GetWindowRect(&anchor);
   CWndGuard guard(this);
   CNumpadDlg pad(anchor, field != kQuantityId, this);
-  if (TheGlobal().DoModal(&pad, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&pad, true) != IDOK || !guard.IsAlive()) return;
   SetFieldText(field, pad.entered);
 }
 
@@ -399,10 +396,10 @@ void CDomeView::FillTypeCombo() {
   const CString kept = GetFieldText(kTypeId);
   m_typeBox.ResetContent();
   // A station of type L sends plain orders only; the stops only where the trader allows them.
-  if (!HasGlobal() || TheGlobal().GetStationType() != 'L') {
+  if (!HasGlobal() || StationSession().GetStationType() != 'L') {
     for (const UINT stop : {dome::kTextStop, dome::kTextStopLimit}) {
       const CString word = LoadResText(stop);
-      if (!HasGlobal() || TheGlobal().Settings.TypeList.Find(word)) m_typeBox.AddString(word);
+      if (!HasGlobal() || StationSettings().TypeList.Find(word)) m_typeBox.AddString(word);
     }
     m_typeBox.AddString(LoadResText(dome::kTextLimitType));
   }
@@ -428,7 +425,7 @@ void CDomeView::SelectDestCurrency() {
   m_currencyBox.SetCurSel(-1);
   const CString dest = GetFieldText(kDestId).Trim();
   if (dest.IsEmpty()) return;
-  m_currencyBox.SelectString(-1, TheGlobal().GetSymbolCurrency(dest, 'F', m_quote.get()));
+  m_currencyBox.SelectString(-1, StationDests().GetSymbolCurrency(dest, 'F', m_quote.get()));
 }
 
 // --- Toggles -------------------------------------------------------------------------------------
@@ -527,8 +524,7 @@ bool CDomeView::OpenTradeMenu(int row, int col, CPoint screen) {
 void CDomeView::OnTradeMenuCommand(UINT id) {
   for (const dome::STradeMenuItem& item : dome::TradeMenuItems(!m_menuBuy)) {
     if (item.command != id) continue;
-    SendLadderOrder(item.side, item.market ? LoadResText(kTextMarketWord) : m_menuPrice,
-                    item.stop);
+    SendLadderOrder(item.side, item.market ? LoadResText(kTextMarketWord) : m_menuPrice, item.stop);
     return;
   }
 }

@@ -54,7 +54,7 @@ constexpr int kDomeDefaultHeight = 540;
 constexpr int kDomeRegisteringRqstId = -3;
 
 bool IsBrazilDome(const CString& symbol) {
-  return HasGlobal() && TheGlobal().IsBrazilSymbol(symbol, true);
+  return HasGlobal() && StationSymbols().IsBrazilSymbol(symbol, true);
 }
 
 }  // namespace
@@ -75,9 +75,9 @@ ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 CDomeFrame::CDomeFrame() : CBaseFrame(kKind) {
-  SetInstanceSection("Dome", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
+  SetInstanceSection("Dome", HasGlobal() ? StationWindows().GetInstanceNumber(kKind) : 0);
   // The base has listed this window already.
-  m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
+  m_firstOfKind = !HasGlobal() || StationWindows().CountWindows(kKind) <= 1;
 }
 
 CDomeFrame::~CDomeFrame() = default;
@@ -90,7 +90,7 @@ BOOL CDomeFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.cx = kDomeDefaultWidth;
   cs.cy = kDomeDefaultHeight;
   if (HasGlobal()) {
-    const CString file = TheGlobal().GetLayoutFileName();
+    const CString file = StationWindows().GetLayoutFileName();
     TakeSavedPlace(cs, file, GetSection(), m_firstOfKind);
     const SControlBars bars = ReadControlBars(file, GetSection());
     m_showMenu = bars.menu;
@@ -192,7 +192,7 @@ void CDomeFrame::SaveWindowPos(const CString& section) {
   GetWindowRect(&r);
   CString pos;
   pos.Format("%d %d %d %d", r.left, r.top, r.right, r.bottom);
-  CSettingsSection(TheGlobal().GetLayoutFileName(), section).SetText("WindowPos", pos);
+  CSettingsSection(StationWindows().GetLayoutFileName(), section).SetText("WindowPos", pos);
 }
 
 void CDomeFrame::SaveInstance(int number) {
@@ -210,7 +210,7 @@ void CDomeFrame::SaveSettings() {
 
 void CDomeFrame::SaveFrameKeys(const CString& section) {
   if (!HasGlobal()) return;
-  const CString file = TheGlobal().GetLayoutFileName();
+  const CString file = StationWindows().GetLayoutFileName();
   CString bars;
   bars.Format("%d,%d,0,%d", (GetStyle() & WS_CAPTION) != 0 ? 1 : 0, GetMenu() ? 1 : 0,
               IsStatusBarShown() ? 1 : 0);
@@ -258,7 +258,7 @@ void CDomeFrame::OnFrameReady() {
     }
   }
   RegisterUpdates(true);
-  if (HasGlobal()) TheGlobal().RunIdleOnce();
+  if (HasGlobal()) StationWindows().RunIdleOnce();
 }
 
 void CDomeFrame::RefreshView() {
@@ -275,7 +275,7 @@ void CDomeFrame::UpdateTitle() {
   description.Trim();
   if (!m_symbol.IsEmpty()) {
     title = dome::TitleOf(m_symbol, description, title,
-                          HasGlobal() && TheGlobal().Settings.General.SymOnLeft);
+                          HasGlobal() && StationSettings().General.SymOnLeft);
   }
   if (GetLinkGroup() > 0) {
     CString link;
@@ -304,7 +304,7 @@ void CDomeFrame::SetSymbol(const CString& textArg, bool force, bool broadcast) {
     // keeps the bar across symbols.
     if (force) {
       view->ResetOrderBar(false);
-    } else if (!HasGlobal() || TheGlobal().Settings.Foe.SymAcctChg == 0) {
+    } else if (!HasGlobal() || StationSettings().Foe.SymAcctChg == 0) {
       view->ResetOrderBar(true);
     }
   }
@@ -325,8 +325,7 @@ void CDomeFrame::SetSymbol(const CString& textArg, bool force, bool broadcast) {
   UpdateTitle();
   if (view) view->UpdateSymbolHighlight();
   if (broadcast && GetLinkGroup() > 0 && HasGlobal() && !m_symbol.IsEmpty()) {
-    TheGlobal().FrameHub.BroadcastLinkSymbol(m_symbol, "", GetLinkGroup(), nullptr, this, false, 0,
-                                             0);
+    StationHub().BroadcastLinkSymbol(m_symbol, "", GetLinkGroup(), nullptr, this, false, 0, 0);
   }
 }
 
@@ -474,9 +473,9 @@ void CDomeFrame::OnOrderUpdate(const CBaseMsg& msg) {
   const auto& update = static_cast<const COrderUpdateMsg&>(msg);
   if (update.Sym != m_symbol || !HasGlobal()) return;
   // A leg of a multi-leg order is the whole order's business, not the ladder's.
-  const COrderStore* store = TheGlobal().Cache.GetOrderStore('F');
+  const COrderStore* store = StationCache().GetOrderStore('F');
   const COrderUpdateItem* record = store ? store->FindNumbered(update.RecordId) : nullptr;
-  if (record && TheGlobal().IsComplexOrderLeg(record)) return;
+  if (record && StationSymbols().IsComplexOrderLeg(record)) return;
   if (CDomeView* view = GetView()) view->UpdateOwnOrder(update.Action, update);
   if (const auto colour = dome::OrderLineColour(m_symbol, update.Sym, update.LogMsg, update.SubType,
                                                 GetSysColor(COLOR_WINDOWTEXT))) {
@@ -493,7 +492,7 @@ void CDomeFrame::OnReplyMsg(CBaseMsg* msg) {
     m_replyReceived = true;
     m_dataChanged = true;
     view->OnBookReply(book);
-    if (HasGlobal()) TheGlobal().RunIdleOnce();
+    if (HasGlobal()) StationWindows().RunIdleOnce();
     return;
   }
   if (msg->MsgType != MsgTypes::QuoteRplyMsg) return;
@@ -506,7 +505,7 @@ void CDomeFrame::OnReplyMsg(CBaseMsg* msg) {
   m_dataChanged = true;
   view->OnQuoteReply(*static_cast<CQuoteRplyMsg*>(msg), false);
   UpdateTitle();
-  if (HasGlobal()) TheGlobal().RunIdleOnce();
+  if (HasGlobal()) StationWindows().RunIdleOnce();
 }
 
 void CDomeFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
@@ -530,18 +529,18 @@ void CDomeFrame::DropLateSubscription(const CString& symbol, bool depth) {
   cancel.SnapQuote = false;
   cancel.Object = IsBrazilDome(symbol) ? "-BMFBFL1-" : "-CMEFL1-";
   cancel.AddSym(symbol, "*");
-  TheGlobal().FrameHub.SendQuoteRequest(cancel, this, false, false);
+  StationHub().SendQuoteRequest(cancel, this, false, false);
 }
 
 BOOL CDomeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
   CDomeView* view = GetView();
   // The station's hot keys come as commands from the accelerators, with no control.
-  if (view && HasGlobal() && lParam == 0 && TheGlobal().HotKeys.IsHotKeyCommand(id)) {
+  if (view && HasGlobal() && lParam == 0 && StationHotKeys().IsHotKeyCommand(id)) {
     view->OnHotKey(id);
     return TRUE;
   }
-  if (view && HasGlobal() && lParam == 0 && TheGlobal().HotKeys.IsAltHotKeyCommand(id)) {
+  if (view && HasGlobal() && lParam == 0 && StationHotKeys().IsAltHotKeyCommand(id)) {
     view->OnOrderHotKey(static_cast<WORD>(id - CHotKeyTable::kAltOffset));
     return TRUE;
   }
@@ -598,7 +597,7 @@ void CDomeFrame::OnSettingsChanged(const SSettingsChange& change) {
     SubscribeSymbol(symbol, true);
   }
   // Several stations at once: the caption takes this one's colours again.
-  if (HasGlobal() && TheGlobal().CmdLine.Multi && (GetStyle() & WS_CAPTION)) {
+  if (HasGlobal() && StationCmdLine().Multi && (GetStyle() & WS_CAPTION)) {
     ShowInstanceCaption();
   }
 }

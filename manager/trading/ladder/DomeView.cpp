@@ -83,9 +83,9 @@ constexpr int kDomeOrderRowsEnd = 144;
 // The contract tree's row, under the position bar.
 constexpr int kDomeTreeRowTop = 212;
 // What the order bar toggle hides: the order's fields, buttons, pads and cancel buttons.
-constexpr UINT kDomeOrderBarIds[] = {1156, 1054, 1055, 1254, 1255, 1260, 1262, 1317, 1278,
-                                     1319, 1320, 1268, 1330, 1159, 1331, 1309, 1257, 1170,
-                                     1161, 1168, 1169, 1293, 1294, 1295};
+constexpr UINT kDomeOrderBarIds[] = {1156, 1054, 1055, 1254, 1255, 1260, 1262, 1317,
+                                     1278, 1319, 1320, 1268, 1330, 1159, 1331, 1309,
+                                     1257, 1170, 1161, 1168, 1169, 1293, 1294, 1295};
 // A right click on the ladder's header that moved no further than this opens the window menu.
 constexpr int kDomeMenuSlop = 3;
 constexpr int kDomePositionRowTop = 172;
@@ -330,7 +330,7 @@ void CDomeView::OnInitialUpdate() {
   CFormView::OnInitialUpdate();
   EnableToolTips(TRUE);
   m_frame = dynamic_cast<CDomeFrame*>(GetParentFrame());
-  m_listMode = HasGlobal() && !TheGlobal().IsLadderDisplay();
+  m_listMode = HasGlobal() && !StationWindows().IsLadderDisplay();
   m_grid.view = this;
   m_symbolEdit.view = this;
   if (!m_grid.Create(CRect(0, kDomeBarHeight, 300, 400), this, kGridId,
@@ -349,8 +349,9 @@ void CDomeView::OnInitialUpdate() {
     }
   }
   if (HasGlobal()) {
-    m_model.SetPriceFormatter(
-        [](double price, int decimals) { return TheGlobal().FormatNumber(price, decimals); });
+    m_model.SetPriceFormatter([](double price, int decimals) {
+      return StationFormatting().FormatNumber(price, decimals);
+    });
   }
   m_quantityEdit.LimitText(9);
   // Every click of the spin moves the quantity one step: it never reaches an end.
@@ -381,8 +382,9 @@ void CDomeView::OnInitialUpdate() {
   for (std::size_t i = 0; i < m_scrollButtons.size(); ++i) {
     // Only the ladder moves by rows; the depth lists have their own scroll bar.
     CThemedImageButton& button = m_scrollButtons[i];
-    if (button.Create("", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_ICON | (m_listMode ? 0 : WS_VISIBLE),
-                      CRect(0, 0, 0, 0), this, i == 0 ? kScrollUpId : kScrollDownId)) {
+    if (button.Create(
+            "", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_ICON | (m_listMode ? 0 : WS_VISIBLE),
+            CRect(0, 0, 0, 0), this, i == 0 ? kScrollUpId : kScrollDownId)) {
       button.SetIcon(LoadResIcon(kDomeScrollIcons[i]));
     }
   }
@@ -463,7 +465,7 @@ void CDomeView::OnSettings() {
   if (!current.hasFont && m_grid.GetFont()) m_grid.GetFont()->GetLogFont(&current.font);
   CDomeSettingsDlg dialog(current, std::move(columns), this);
   CWndGuard guard(this);
-  if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
   m_settings = dialog.Settings();
   m_qtyChoices = m_settings.qty;
   LabelQtyChoices();
@@ -512,16 +514,14 @@ void CDomeView::SaveSettings(bool asDefaults) {
 
 void CDomeView::SaveSettingsTo(const CString& sectionName) {
   if (!m_frame || !HasGlobal()) return;
-  const CString file = TheGlobal().GetLayoutFileName();
+  const CString file = StationWindows().GetLayoutFileName();
   const CSettingsSection section(file, sectionName);
   m_settings.qty = m_qtyChoices;
   m_settings.showHeader = m_showHeader;
   m_settings.symbol = m_frame->GetSymbol();
   m_settings.ladderColumns = CurrentColumns();
   const CSettingsSection buttons(file, m_frame->GetSection());
-  SaveDomeSettings(section, buttons, m_settings, [&] {
-    m_frame->SaveFrameKeys(sectionName);
-  });
+  SaveDomeSettings(section, buttons, m_settings, [&] { m_frame->SaveFrameKeys(sectionName); });
 }
 
 void CDomeView::UpdateSymbolHighlight() {
@@ -660,8 +660,8 @@ int CDomeView::ColumnOfKind(int kind) const {
 SDomeLook CDomeView::LookAt(int row, int col) const {
   CDomeModel::SLookOptions options;
   if (HasGlobal()) {
-    options.lastSizeDisplay = TheGlobal().Settings.Foe.LastSzDisplay;
-    options.displayOrders = TheGlobal().Settings.Foe.DisplayOrders;
+    options.lastSizeDisplay = StationSettings().Foe.LastSzDisplay;
+    options.displayOrders = StationSettings().Foe.DisplayOrders;
   }
   return m_model.Look(row, KindOfColumn(col), m_colours, options);
 }
@@ -761,7 +761,8 @@ void CDomeView::LayoutControls() {
   m_grid.GetClientRect(&inside);
   const int cut = inside.Height() % std::max(1, m_grid.GetDefCellHeight());
   if (cut > 0) m_grid.MoveWindow(kDomeMargin, top, width, height - cut);
-  m_scrollButtons[1].MoveWindow(buttonsLeft, top + std::max(kDomeScrollSide, height - cut) - kDomeScrollSide,
+  m_scrollButtons[1].MoveWindow(buttonsLeft,
+                                top + std::max(kDomeScrollSide, height - cut) - kDomeScrollSide,
                                 kDomeScrollSide, kDomeScrollSide);
   // The ladder fills the window it has.
   if (m_model.GetRowCount() > 0) {
@@ -809,7 +810,7 @@ void CDomeView::RefreshLadder() {
     return;
   }
   // A book symbol's levels are its book's prices.
-  if (m_frame && HasGlobal() && TheGlobal().IsBrazilSymbol(m_frame->GetSymbol(), true)) {
+  if (m_frame && HasGlobal() && StationSymbols().IsBrazilSymbol(m_frame->GetSymbol(), true)) {
     BuildLevelsFromLists();
   }
   m_model.MapLevelsToRows();
@@ -890,10 +891,12 @@ void CDomeView::OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate) {
       const bool ask = (item->Presence[0] & CQuoteItem::kHasAsk) != 0;
       if (m_listMode) {
         if (bid) {
-          m_depth.ApplyLevel(false, level, true, m_model.Scale(item->BidPrice), item->BidSize, "", "");
+          m_depth.ApplyLevel(false, level, true, m_model.Scale(item->BidPrice), item->BidSize, "",
+                             "");
         }
         if (ask) {
-          m_depth.ApplyLevel(true, level, true, m_model.Scale(item->AskPrice), item->AskSize, "", "");
+          m_depth.ApplyLevel(true, level, true, m_model.Scale(item->AskPrice), item->AskSize, "",
+                             "");
         }
         continue;
       }
@@ -959,7 +962,7 @@ bool CDomeView::OnQuoteUpdate(const CQuoteMsg& quote) {
 
 bool CDomeView::ApplyLadderCursor(CCellID pressed) {
   if (!HasGlobal() || m_listMode) return false;
-  const auto& foe = TheGlobal().Settings.Foe;
+  const auto& foe = StationSettings().Foe;
   if (!foe.CursorClick) return false;
   CPoint point;
   GetCursorPos(&point);
@@ -968,8 +971,8 @@ bool CDomeView::ApplyLadderCursor(CCellID pressed) {
   if (!cell.IsValid() || cell.row < 1) return false;
   // A press held over another cell is a drag, not a click.
   const bool buttonDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-  int cursor = dome::ClickCursor(KindOfColumn(cell.col), foe.LeftClick, foe.MineCxl,
-                                 foe.PriceRecenter);
+  int cursor =
+      dome::ClickCursor(KindOfColumn(cell.col), foe.LeftClick, foe.MineCxl, foe.PriceRecenter);
   if (buttonDown && (pressed.row != cell.row || pressed.col != cell.col)) {
     cursor = dome::kCursorArrow;
   }
@@ -1000,8 +1003,8 @@ void CDomeView::FitHeadings() {
   // A shown column is at least as wide as its heading: a cut heading names no column.
   for (int col = 0; col < m_grid.GetColumnCount(); ++col) {
     const int width = m_grid.GetColumnWidth(col);
-    const int needed =
-        dc.GetTextExtent(m_grid.GetItemText(0, col)).cx + 2 * static_cast<int>(heading->GetMargin());
+    const int needed = dc.GetTextExtent(m_grid.GetItemText(0, col)).cx +
+                       2 * static_cast<int>(heading->GetMargin());
     if (width > 0 && width < needed) m_grid.SetColumnWidth(col, needed);
   }
   if (old) dc.SelectObject(old);
@@ -1112,7 +1115,8 @@ CString CDomeView::GetAccount() const {
 }
 
 void CDomeView::ResetPositionBar() {
-  const CString zero = HasGlobal() ? TheGlobal().FormatNumber(0, m_model.GetDecimals()) : "0";
+  const CString zero =
+      HasGlobal() ? StationFormatting().FormatNumber(0, m_model.GetDecimals()) : "0";
   for (UINT id : {kBoughtId, kSoldId, kPositionId}) ShowPositionField(id, "0");
   ShowPositionField(kProfitId, "0.00");
   ShowPositionField(kAvgBuyId, zero);
@@ -1163,11 +1167,11 @@ void CDomeView::RefreshPosition(bool afterPositionMsg, bool afterChange) {
     ResetPositionBar();
   } else {
     UpdatePositionBar(
-        TheGlobal().Cache.Positions().FindPositionItem(m_frame->GetSymbol(), GetAccount(), 'F'));
+        StationCache().Positions().FindPositionItem(m_frame->GetSymbol(), GetAccount(), 'F'));
   }
   if (!HasGlobal()) return;
   // The quantity follows the position unless the trader keeps it across such changes.
-  const auto& foe = TheGlobal().Settings.Foe;
+  const auto& foe = StationSettings().Foe;
   if ((afterPositionMsg && foe.PosChg == 0) || (afterChange && foe.SymAcctChg == 0)) {
     ShowOrderQty();
   }
@@ -1438,7 +1442,8 @@ void CDomeView::ResetDepthLists(bool clearData) {
 }
 
 void CDomeView::RefreshDepthLists() {
-  const bool grouped = m_frame && HasGlobal() && TheGlobal().IsBrazilSymbol(m_frame->GetSymbol(), true);
+  const bool grouped =
+      m_frame && HasGlobal() && StationSymbols().IsBrazilSymbol(m_frame->GetSymbol(), true);
   for (bool ask : {false, true}) {
     if (grouped) m_depth.Group(ask);
     CDomeListGrid& list = ListGrid(ask);
@@ -1471,8 +1476,8 @@ SDomeLook CDomeView::ListLookAt(bool ask, int row, int col) const {
       break;
     case dome_list_kind::kTotal:
       // A level-based feed's total is the sum of its levels' sizes up to this one.
-      look.text.Format("%d", entry->level >= 0 ? m_depth.SumLevelSizes(entry->level, ask)
-                                               : entry->cumSize);
+      look.text.Format(
+          "%d", entry->level >= 0 ? m_depth.SumLevelSizes(entry->level, ask) : entry->cumSize);
       break;
     case dome_list_kind::kBrokerCode:
       look.text = entry->key;
@@ -1487,7 +1492,7 @@ SDomeLook CDomeView::ListLookAt(bool ask, int row, int col) const {
 }
 
 bool CDomeView::TakeListPriceToButton(bool ask, int row) {
-  if (!HasGlobal() || !TheGlobal().Settings.Foe.RClickCursor || !m_settings.oeBar) return false;
+  if (!HasGlobal() || !StationSettings().Foe.RClickCursor || !m_settings.oeBar) return false;
   OnListClick(ask, row);
   // An ask is bought and a bid sold: the mouse waits on that button.
   CWnd* button = GetDlgItem(ask ? kBuyId : kSellId);
@@ -1511,7 +1516,7 @@ void CDomeView::RefreshBrokerNames() {
   const CString& symbol = m_frame->GetSymbol();
   for (bool ask : {false, true}) {
     for (const auto& entry : m_depth.Entries(ask)) {
-      entry->brokerName = TheGlobal().LookupBrokerName(symbol, entry->key);
+      entry->brokerName = StationDests().LookupBrokerName(symbol, entry->key);
     }
   }
   if (m_listMode) RefreshDepthLists();
@@ -1519,8 +1524,8 @@ void CDomeView::RefreshBrokerNames() {
 
 void CDomeView::ClearListsForSnapshot() {
   const bool brazil =
-      m_frame && HasGlobal() && TheGlobal().IsBrazilSymbol(m_frame->GetSymbol(), true);
-  const bool full = brazil && HasGlobal() && TheGlobal().Settings.LevelTwo.FullBrazil;
+      m_frame && HasGlobal() && StationSymbols().IsBrazilSymbol(m_frame->GetSymbol(), true);
+  const bool full = brazil && HasGlobal() && StationSettings().LevelTwo.FullBrazil;
   if (m_listMode && (full || m_bidList.GetRowCount() > kDomeListRowLimit ||
                      m_askList.GetRowCount() > kDomeListRowLimit)) {
     ResetDepthLists(true);
@@ -1630,8 +1635,7 @@ bool CDomeView::OnBookUpdate(const CBookUpdateMsg& update) {
   change.size = update.Size;
   const std::size_t before = m_depth.Entries(ask).size();
   m_depth.ApplyBookChange(ask, change);
-  return change.number >= 0 &&
-         (before != m_depth.Entries(ask).size() || change.action == 'C');
+  return change.number >= 0 && (before != m_depth.Entries(ask).size() || change.action == 'C');
 }
 
 // --- Working orders ------------------------------------------------------------------------------
@@ -1639,7 +1643,7 @@ bool CDomeView::OnBookUpdate(const CBookUpdateMsg& update) {
 void CDomeView::RebuildOwnOrders() {
   m_model.ClearOwnOrders();
   if (!m_frame || !HasGlobal()) return;
-  const COrderStore* store = TheGlobal().Cache.GetOrderStore('F');
+  const COrderStore* store = StationCache().GetOrderStore('F');
   if (!store) return;
   for (const COrderUpdateItem* order : store->GetOpenOrders()) {
     if (order && order->Sym == m_frame->GetSymbol()) UpdateOwnOrder('A', *order);
@@ -1655,7 +1659,7 @@ void CDomeView::UpdateOwnOrder(char action, const COrderUpdateFields& order) {
 
 std::vector<int> CDomeView::WorkingOrdersAtRow(int row) const {
   std::vector<int> working;
-  const COrderStore* store = HasGlobal() ? TheGlobal().Cache.GetOrderStore('F') : nullptr;
+  const COrderStore* store = HasGlobal() ? StationCache().GetOrderStore('F') : nullptr;
   if (!store) return working;
   auto take = [&](const SDomeOrder& shown) {
     const COrderUpdateItem* order = store->FindNumbered(shown.number);
@@ -1696,7 +1700,7 @@ void CDomeView::OnLadderClick(CCellID pressed, CCellID released) {
   }
   if (!HasGlobal()) return;
   // The preferences as they are now: the settings sheet may have changed them.
-  const auto& foe = TheGlobal().Settings.Foe;
+  const auto& foe = StationSettings().Foe;
   const CString price = RowPriceText(pressed.row);
   SetFieldText(kPriceId, price);
   if (const char side = dome::ClickSide(foe.LeftClick, pressKind)) {
@@ -1785,7 +1789,7 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
 
 bool CDomeView::AsksToConfirm() const {
   if (!HasGlobal()) return false;
-  const auto& settings = TheGlobal().Settings;
+  const auto& settings = StationSettings();
   return m_listMode ? settings.Misc.OrderConfirm : settings.Foe.DomeConfirm;
 }
 
@@ -1805,7 +1809,7 @@ bool CDomeView::RefusesSide(char side) {
 
 void CDomeView::AfterSend() {
   if (!HasGlobal() || !m_frame) return;
-  const auto& foe = TheGlobal().Settings.Foe;
+  const auto& foe = StationSettings().Foe;
   switch (foe.AfterAction) {
     case 0:
       // The ladder empties for the next symbol.
@@ -1860,7 +1864,7 @@ void CDomeView::MoveOrders(int fromRow, int toRow) {
 bool CDomeView::FillChange(int row, CDomeChangeDlg& dialog) const {
   const std::vector<int> numbers = WorkingOrdersAtRow(row);
   if (numbers.empty() || !HasGlobal()) return false;
-  const COrderStore* store = TheGlobal().Cache.GetOrderStore('F');
+  const COrderStore* store = StationCache().GetOrderStore('F');
   const COrderUpdateItem* order = store ? store->FindNumbered(numbers.front()) : nullptr;
   if (numbers.size() == 1 && order) {
     // One order shows as it is; several only by the row's price, and become limits there.
@@ -1907,7 +1911,7 @@ void CDomeView::OnChangeRowOrders() {
   CDomeChangeDlg dialog(this);
   if (!FillChange(row, dialog)) return;
   CWndGuard guard(this);
-  const auto answer = TheGlobal().DoModal(&dialog, true);
+  const auto answer = StationWindows().DoModal(&dialog, true);
   if (!guard.IsAlive() || answer != IDOK) return;
   const bool increaseOnly = dialog.values.qty > 0 && dialog.IsQtyIncreaseOnly();
   ChangeOrdersAtRow(row, dialog.values, increaseOnly);
@@ -1935,7 +1939,7 @@ void CDomeView::FillAccountCombo() {
   if (!m_accountBox.GetSafeHwnd() || !HasGlobal()) return;
   const CString kept = GetFieldText(kAccountId);
   m_accountBox.ResetContent();
-  for (const auto& [name, acct] : TheGlobal().Cache.GetAccounts()) {
+  for (const auto& [name, acct] : StationCache().GetAccounts()) {
     if (!name.IsEmpty() && acct) m_accountBox.AddString(name);
   }
   m_accountBox.SetWindowText(kept);
@@ -1946,7 +1950,7 @@ void CDomeView::FillDestCombo() {
     return;
   }
   m_destBox.ResetContent();
-  for (const auto& info : TheGlobal().GetDestInfoList()) {
+  for (const auto& info : StationDestInfo()) {
     if (!info || info->Instrument != 'F' || info->Dest == "*" || info->Type == 'A' ||
         !info->Enabled) {
       continue;
@@ -1987,8 +1991,8 @@ void CDomeView::ResetOrderBar(bool applyDefaults) {
     return;
   }
   ShowOrderQty();
-  if (const CString fallback = GetDefaultDest(); m_destBox.SelectString(-1, fallback) < 0 &&
-                                                 m_destBox.GetCount() > 0) {
+  if (const CString fallback = GetDefaultDest();
+      m_destBox.SelectString(-1, fallback) < 0 && m_destBox.GetCount() > 0) {
     m_destBox.SetCurSel(0);
   }
   const CString dest = GetFieldText(kDestId);
@@ -2006,14 +2010,14 @@ void CDomeView::ResetOrderBar(bool applyDefaults) {
 
 int CDomeView::GetPosition() const {
   if (!m_frame || !HasGlobal() || m_frame->GetSymbol().IsEmpty()) return 0;
-  return TheGlobal().Cache.Positions().GetPosition(m_frame->GetSymbol(), GetFieldText(kAccountId),
-                                                   'F', false);
+  return StationCache().Positions().GetPosition(m_frame->GetSymbol(), GetFieldText(kAccountId), 'F',
+                                                false);
 }
 
 void CDomeView::OnHotKey(WORD id) {
   if (!m_frame || !HasGlobal()) return;
   m_hotKeyId = id;
-  const CHotKeyRow* row = TheGlobal().HotKeys.FindRow(id);
+  const CHotKeyRow* row = StationHotKeys().FindRow(id);
   if (row && row->Category == CHotKeyRow::kCategoryWindow) {
     DoSpecialHotKey(*row);
     return;
@@ -2076,9 +2080,8 @@ void CDomeView::DoSpecialHotKey(const CHotKeyRow& row) {
       const int count = m_destBox.GetCount();
       if (count <= 0) break;
       const int at = m_destBox.GetCurSel();
-      const int next = row.Action == kActionDestinationForward
-                           ? (at + 1) % count
-                           : (at <= 0 ? count - 1 : at - 1);
+      const int next = row.Action == kActionDestinationForward ? (at + 1) % count
+                                                               : (at <= 0 ? count - 1 : at - 1);
       m_destBox.SetCurSel(next);
       break;
     }
@@ -2119,8 +2122,8 @@ void CDomeView::ApplyHotKeyToOrderBar() {
     if (text.IsEmpty() || box.SelectString(-1, text) < 0) box.SetCurSel(-1);
   };
   if (const RowSource from = hotkeys::SourceOf(row->Destination); from != RowSource::Current) {
-    select(m_destBox, from == RowSource::Default ? GetDefaultDest()
-                                                 : CString(row->Destination).Trim());
+    select(m_destBox,
+           from == RowSource::Default ? GetDefaultDest() : CString(row->Destination).Trim());
   }
   const CString dest = GetFieldText(kDestId).Trim();
   if (const RowSource from = hotkeys::SourceOf(row->TimeInForce); from != RowSource::Current) {
@@ -2247,7 +2250,7 @@ void CDomeView::OnQtyChoice(UINT id) {
 }
 
 bool CDomeView::CancelMouseAction() {
-  if (!HasGlobal() || !TheGlobal().Settings.Foe.CursorClick || !m_grid.CancelPress()) return false;
+  if (!HasGlobal() || !StationSettings().Foe.CursorClick || !m_grid.CancelPress()) return false;
   ApplyLadderCursor(CCellID());
   return true;
 }
@@ -2275,9 +2278,8 @@ BOOL CDomeView::PreTranslateMessage(MSG* msg) {
     return TRUE;
   }
   // A letter typed into the quantity or price starts a symbol: the trader stays on the keys.
-  if (msg && msg->message == WM_CHAR && m_frame && HasGlobal() &&
-      TheGlobal().Settings.Misc.AlphaSym && msg->wParam < 0x80 &&
-      std::isalpha(static_cast<int>(msg->wParam)) != 0 &&
+  if (msg && msg->message == WM_CHAR && m_frame && HasGlobal() && StationSettings().Misc.AlphaSym &&
+      msg->wParam < 0x80 && std::isalpha(static_cast<int>(msg->wParam)) != 0 &&
       (msg->hwnd == m_quantityEdit.GetSafeHwnd() || msg->hwnd == m_priceEdit.GetSafeHwnd())) {
     m_frame->SetTypedLetterField(msg->hwnd);
     m_symbolEdit.SetFocus();

@@ -432,8 +432,7 @@ BOOL COrderEntryDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT b
   SetText(kShowQtyId, LoadResText(kTextHotKeyAll));
   if (m_currency.SubclassDlgItem(kCurrencyId, this)) {
     m_currency.Fill();
-    m_currency.EnableWindow(HasGlobal() &&
-                            (TheGlobal().StationCfg.Features2 & kCurrencyRight) != 0);
+    m_currency.EnableWindow(HasGlobal() && (StationConfig().Features2 & kCurrencyRight) != 0);
   }
   FillCommissions();
   OnTimeInForceSelected();
@@ -510,7 +509,7 @@ void COrderEntryDlgBar::ApplyDestinationCurrency(const CString& dest) {
   if (!HasGlobal()) return;
   CQuoteInfo* quote =
       m_frame && m_frame->GetView() ? m_frame->GetView()->GetQuoteRecord() : nullptr;
-  SelectText(kCurrencyId, TheGlobal().GetSymbolCurrency(dest, 'E', quote));
+  SelectText(kCurrencyId, StationDests().GetSymbolCurrency(dest, 'E', quote));
 }
 
 void COrderEntryDlgBar::SetThirdRow(bool shown) {
@@ -579,7 +578,7 @@ void COrderEntryDlgBar::OnDestinationChosen() {
 }
 
 bool COrderEntryDlgBar::ExemptShown() const {
-  return HasGlobal() && TheGlobal().Settings.LevelTwo.ExemptBtn;
+  return HasGlobal() && StationSettings().LevelTwo.ExemptBtn;
 }
 
 void COrderEntryDlgBar::ArrangeSideButtons() {
@@ -642,7 +641,7 @@ void COrderEntryDlgBar::FillFromQuote(char which) {
 }
 
 void COrderEntryDlgBar::SelectClickedSide(bool bidSide, int position) {
-  const bool buy = bidSide != (HasGlobal() && TheGlobal().Settings.VurGeneral.TakeJoin);
+  const bool buy = bidSide != (HasGlobal() && StationSettings().VurGeneral.TakeJoin);
   SelectSide(buy ? 'B' : position > 0 ? 'S' : 'T');
 }
 
@@ -668,7 +667,7 @@ void COrderEntryDlgBar::StepQuantity(int direction, int position, int qtyToOpen)
 void COrderEntryDlgBar::ApplyDestinationDisplay(const CString& dest) {
   CString text = LoadResText(kTextHotKeyAll);
   if (HasGlobal()) {
-    if (const CPropDestItemEx* record = TheGlobal().FindDestInfo(dest, 'E')) {
+    if (const CPropDestItemEx* record = StationDests().FindDestInfo(dest, 'E')) {
       if (record->DisplayQty >= 0) text.Format("%d", record->DisplayQty);
     }
   }
@@ -681,7 +680,7 @@ void COrderEntryDlgBar::FillAccounts() {
   const CString kept = GetText(kAccountId);
   box->ResetContent();
   std::vector<CString> names;
-  for (const auto& [name, acct] : TheGlobal().Cache.GetAccounts()) {
+  for (const auto& [name, acct] : StationCache().GetAccounts()) {
     if (name.IsEmpty()) continue;
     box->AddString(name);
     names.push_back(name);
@@ -698,11 +697,11 @@ void COrderEntryDlgBar::FillDestinations(const CString& symbol) {
   if (sym.IsEmpty() && m_frame && m_frame->GetLevelOneBar()) {
     sym = m_frame->GetLevelOneBar()->GetSymbolText();
   }
-  orderlists::FillEquityDestinations(*box, TheGlobal().GetSymbolMarket(sym));
+  orderlists::FillEquityDestinations(*box, StationSymbols().GetSymbolMarket(sym));
   // Measured over every destination, listed or not, so the width does not change with the
   // symbol's market.
   std::vector<CString> names;
-  for (const auto& info : TheGlobal().GetDestInfoList()) {
+  for (const auto& info : StationDestInfo()) {
     if (info) names.push_back(info->Dest);
   }
   WidenDropDown(*box, *this, names);
@@ -768,7 +767,7 @@ void COrderEntryDlgBar::UpdateFunariEntry(const CString& symbol) {
   auto* box = static_cast<CComboBox*>(GetDlgItem(kTifId));
   if (!box || !HasGlobal()) return;
   const int at = box->FindStringExact(-1, "FUNARI");
-  const bool japanese = !symbol.IsEmpty() && TheGlobal().IsJapanSymbol(symbol, true);
+  const bool japanese = !symbol.IsEmpty() && StationSymbols().IsJapanSymbol(symbol, true);
   if (japanese && at < 0) box->AddString("FUNARI");
   if (!japanese && at >= 0) box->DeleteString(static_cast<UINT>(at));
 }
@@ -827,7 +826,8 @@ void COrderEntryDlgBar::RefreshSidePrice() {
     price = view->DefaultSidePrice(m_side);
   } else if (settings.priceAsNum) {
     // An empty text is worth nothing: the field stays empty rather than showing 0.
-    const double value = TheGlobal().ParsePriceText(CString(), view->GetQuoteRecord(), view);
+    const double value =
+        StationFormatting().ParsePriceText(CString(), view->GetQuoteRecord(), view);
     if (value > 0) price = PlainPriceText(value);
   }
   SetText(kPriceId, price);
@@ -844,7 +844,7 @@ void COrderEntryDlgBar::ApplyAccountAndDestination(const CString& defAcct, const
   CLevelTwoView* view = m_frame ? m_frame->GetView() : nullptr;
   CString root;
   CString shareClass;
-  if (view && HasGlobal()) TheGlobal().SplitShareClass(view->GetSymbol(), root, shareClass);
+  if (view && HasGlobal()) StationSymbols().SplitShareClass(view->GetSymbol(), root, shareClass);
   // The symbol's own destination and account where it has them, else the window's defaults
   // ("*": the listing exchange's, the destination's account); the lists' first when those name
   // nothing the lists hold.
@@ -865,7 +865,7 @@ void COrderEntryDlgBar::ApplyAccountAndDestination(const CString& defAcct, const
   if (newDest) ApplyDestinationDisplay(dest);
   if (GetText(kTifId).IsEmpty()) {
     // The destination's own time in force, or the day.
-    CString tif = HasGlobal() ? TheGlobal().GetDestInfoTif(dest, 'E') : CString();
+    CString tif = HasGlobal() ? StationDests().GetDestInfoTif(dest, 'E') : CString();
     tif.Trim();
     if (tif.IsEmpty() || !SelectText(kTifId, tif)) SelectText(kTifId, kTimesInForce[0]);
     OnTimeInForceSelected();

@@ -125,7 +125,7 @@ void CLevelTwoFrame::SetDeskMode(bool on) {
 
 const COrderUpdateItem* CLevelTwoFrame::GetCurrentDeskOrder() const {
   if (m_deskOrderId == 0 || !HasGlobal()) return nullptr;
-  return TheGlobal().Cache.FindOrderByNumber(m_deskOrderId);
+  return StationCache().FindOrderByNumber(m_deskOrderId);
 }
 
 const SDeskInfo* CLevelTwoFrame::FindDeskInfo(int recordId) const {
@@ -135,7 +135,7 @@ const SDeskInfo* CLevelTwoFrame::FindDeskInfo(int recordId) const {
 
 bool CLevelTwoFrame::TakeDeskOrder(int recordId) {
   if (!HasGlobal()) return false;
-  const COrderUpdateItem* order = TheGlobal().Cache.FindOrderByNumber(recordId);
+  const COrderUpdateItem* order = StationCache().FindOrderByNumber(recordId);
   const char* refusal = !order                     ? "Cannot find desk order record."
                         : order->Instrument != 'E' ? "Desk order is not an equity order."
                                                    : nullptr;
@@ -216,7 +216,7 @@ void CL2DeskBar::OnOrderUpdate(const COrderUpdateMsg& update) {
   const int selected = combo->GetCurSel();
   combo->DeleteString(static_cast<UINT>(line));
   const COrderUpdateItem* order =
-      HasGlobal() ? TheGlobal().Cache.FindOrderByNumber(update.RecordId) : nullptr;
+      HasGlobal() ? StationCache().FindOrderByNumber(update.RecordId) : nullptr;
   if (update.LvsQty > 0 && order) {
     const int added = combo->AddString(LineText(*order));
     combo->SetItemData(added, static_cast<DWORD_PTR>(update.RecordId));

@@ -81,7 +81,7 @@ void CL2HkButtonBar::SaveButtons(const CString& file, const CString& section) co
 
 CString CL2HkButtonBar::LabelOf(WORD id, const std::vector<CHotKeyRow>& fileRows) const {
   if (HasGlobal()) {
-    if (const CHotKeyRow* row = TheGlobal().HotKeys.FindRow(id)) return row->Label;
+    if (const CHotKeyRow* row = StationHotKeys().FindRow(id)) return row->Label;
   }
   const auto found = std::find_if(fileRows.begin(), fileRows.end(), [id](const CHotKeyRow& row) {
     return static_cast<WORD>(row.CommandId) == id;
@@ -89,7 +89,7 @@ CString CL2HkButtonBar::LabelOf(WORD id, const std::vector<CHotKeyRow>& fileRows
   return found == fileRows.end() ? CString() : found->Label;
 }
 
-bool HkButtonBarAllowed() { return HasGlobal() && !TheGlobal().IsRestrictedStation(); }
+bool HkButtonBarAllowed() { return HasGlobal() && !StationSession().IsRestrictedStation(); }
 
 void CL2HkButtonBar::LayoutButtons() {
   if (!GetSafeHwnd() || !m_frame || !HkButtonBarAllowed()) return;
@@ -113,7 +113,7 @@ void CL2HkButtonBar::LayoutButtons() {
   m_size = CSize(width, (rowHeight + 1) * m_rows + 1);
   // Labels of keys the live table lacks (hot keys off) come from the file.
   std::vector<CHotKeyRow> fileRows;
-  const bool tableEmpty = !HasGlobal() || TheGlobal().HotKeys.GetRows().empty();
+  const bool tableEmpty = !HasGlobal() || StationHotKeys().GetRows().empty();
   if (tableEmpty) CHotKeyTable::ReadFile(CHotKeyTable::kFileName, false, fileRows);
   for (int slot = 0; slot < kSlots; ++slot) {
     Button(slot).ShowWindow(SW_HIDE);
@@ -126,7 +126,7 @@ void CL2HkButtonBar::LayoutButtons() {
     button.m_faceColor = entry.Background;
     button.m_textColor = entry.Text;
     button.SetWindowText(LabelOf(entry.CommandId, fileRows));
-    button.EnableWindow(HasGlobal() && HkButtonCommand(TheGlobal().HotKeys, entry.CommandId));
+    button.EnableWindow(HasGlobal() && HkButtonCommand(StationHotKeys(), entry.CommandId));
     button.ShowWindow(SW_SHOW);
     button.Invalidate();
   }
@@ -142,7 +142,7 @@ CSize CL2HkButtonBar::CalcDynamicLayout(int, DWORD mode) {
 
 void CL2HkButtonBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {
   if (!HasGlobal()) return;
-  const CHotKeyTable& keys = TheGlobal().HotKeys;
+  const CHotKeyTable& keys = StationHotKeys();
   for (int slot = 0; slot < kSlots; ++slot) {
     const WORD id = m_slots[static_cast<std::size_t>(slot)].CommandId;
     COrvButton& button = Button(slot);
@@ -162,7 +162,7 @@ void CL2HkButtonBar::OnButton(int slot) {
   if (slot < 0 || slot >= kSlots || !m_frame || !m_frame->GetView() || !HasGlobal()) return;
   const WORD id = m_slots[static_cast<std::size_t>(slot)].CommandId;
   if (!id) return;
-  if (const auto command = HkButtonCommand(TheGlobal().HotKeys, id))
+  if (const auto command = HkButtonCommand(StationHotKeys(), id))
     m_frame->GetView()->OnHotKeyCommand(command->first, command->second);
 }
 
@@ -225,7 +225,7 @@ void CLevelTwoFrame::EditHkButtons() {
   CHkButtonBar slots = m_hkBar->Slots();
   CHkButtonBarDlg dialog(slots, m_hkBar->GetRows(), false, this);
   CWndGuard guard(this);
-  if (TheGlobal().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
   m_hkBar->Slots() = slots;
   m_hkBar->SetRows(dialog.GetRows());
   SaveHkButtons();

@@ -56,7 +56,7 @@ COLORREF CL2ExQuoteBar::GetTextColor(UINT id) const {
 
 void CL2ExQuoteBar::ShowQuantity(UINT id, int quantity) {
   (id == kSecondId ? m_secondColor : m_exchangeColor) = quantity < 0 ? kSellColor : kBuyColor;
-  SetField(id, HasGlobal() ? TheGlobal().FormatQuantity(std::abs(quantity)) : CString());
+  SetField(id, HasGlobal() ? StationFormatting().FormatQuantity(std::abs(quantity)) : CString());
 }
 
 void CL2ExQuoteBar::ShowValues(const CMdxInfo* info, const CQuoteInfo* quote, int decimals,
@@ -72,7 +72,7 @@ void CL2ExQuoteBar::ShowValues(const CMdxInfo* info, const CQuoteInfo* quote, in
     SetField(kSecondId, "");
   }
   SetField(kPriceId, quote && HasGlobal() && info->RefPrice1 > 0
-                         ? TheGlobal().FormatPriceEx(info->RefPrice1, decimals)
+                         ? StationFormatting().FormatPriceEx(info->RefPrice1, decimals)
                          : CString());
 }
 

@@ -166,7 +166,7 @@ BOOL CLevelTwoFrame::CreateFromTemplate() {
 }
 
 CString CLevelTwoFrame::LayoutFile() const {
-  return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
+  return HasGlobal() ? StationWindows().GetLayoutFileName() : CString(".\\$OrvLast.ini");
 }
 
 BOOL CLevelTwoFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -259,7 +259,7 @@ void CLevelTwoFrame::OnFrameReady() {
   }
   if (m_view) m_view->ApplyTabOrder();
   if (m_levelOneBar && HasGlobal()) {
-    m_levelOneBar->AlignVolume(TheGlobal().Settings.LevelTwo.LeftAlignVol);
+    m_levelOneBar->AlignVolume(StationSettings().LevelTwo.LeftAlignVol);
   }
   LoadHkButtons();
   UpdateTitle();
@@ -333,7 +333,7 @@ void CLevelTwoFrame::SendBookRequest(const CString& root, bool on, const char* o
   request.DisplayType = displayType;
   request.Object = object;
   request.Origin = origin;
-  TheGlobal().FrameHub.SendBookRequest(request, this);
+  StationHub().SendBookRequest(request, this);
 }
 
 void CLevelTwoFrame::SubscribeBooks(const CString& root, bool on, bool firstTime) {
@@ -450,7 +450,7 @@ void CLevelTwoFrame::OnFirstBookData() {
 }
 
 bool CLevelTwoFrame::IsEntitled(int market) const {
-  return !HasGlobal() || TheGlobal().HasMarketPermission(market);
+  return !HasGlobal() || StationSession().HasMarketPermission(market);
 }
 
 // --- Replies and updates -------------------------------------------------------------------------
@@ -489,7 +489,7 @@ void CLevelTwoFrame::OnStationConfig() {
     m_orderBar->FillPriceTypes();
     // The currency is the trader's to choose only where the station has the right.
     if (CWnd* currency = m_orderBar->GetDlgItem(COrderEntryDlgBar::kCurrencyId)) {
-      const bool allowed = HasGlobal() && (TheGlobal().StationCfg.Features2 & 0x8000) != 0;
+      const bool allowed = HasGlobal() && (StationConfig().Features2 & 0x8000) != 0;
       currency->EnableWindow(allowed ? TRUE : FALSE);
       if (!allowed) m_orderBar->SelectText(COrderEntryDlgBar::kCurrencyId, CString());
     }
@@ -543,7 +543,7 @@ void CLevelTwoFrame::OnEtbReply(CBaseMsg* msg) {
 
 bool CLevelTwoFrame::IsShortSaleRestricted() const {
   if (!HasGlobal() || m_bookSymbol.IsEmpty()) return false;
-  const CMdxInfo* status = TheGlobal().Cache.FindMdxInfo(m_bookSymbol);
+  const CMdxInfo* status = StationCache().FindMdxInfo(m_bookSymbol);
   // The state as the quote rows show it: the status value's three bits.
   return status && COrderChecker::IsShortSaleRestricted(status->Status & 0x7);
 }
@@ -597,7 +597,7 @@ void CLevelTwoFrame::OnPositionMsg(const CPositionMsg& msg) {
   m_position = position;
   ShowPosition();
   // The ticket follows the new position unless the trader keeps it.
-  if (m_view && HasGlobal() && TheGlobal().Settings.LevelTwo.PosChg == 0 && !GetCurrentDeskOrder())
+  if (m_view && HasGlobal() && StationSettings().LevelTwo.PosChg == 0 && !GetCurrentDeskOrder())
     m_view->ApplyBarDefaults();
 }
 
@@ -708,7 +708,7 @@ void CLevelTwoFrame::OnQuoteUpdate(const CQuoteMsg& quote) {
   }
   CString maker = quote.TextS1;
   if (maker.IsEmpty() && quote.MarketLetter && HasGlobal()) {
-    maker = TheGlobal().ExchangeCodeToName(quote.MarketLetter, 'E');
+    maker = StationCodeTexts().ExchangeCodeToName(quote.MarketLetter, 'E');
   }
   if (maker.IsEmpty() || !m_view->PassesMakerFilter(maker)) return;
   m_scratchQuote.FromQuoteItem(quote);
@@ -735,7 +735,7 @@ void CLevelTwoFrame::OnBookUpdate(const CBookUpdateMsg& update) {
     m_scratchBook.Maker = "EXB";
   }
   // A Brazilian book lists its brokers whatever makers the filter names.
-  const bool brazil = HasGlobal() && TheGlobal().IsBrazilSymbol(m_bookSymbol, false);
+  const bool brazil = HasGlobal() && StationSymbols().IsBrazilSymbol(m_bookSymbol, false);
   if (!brazil && !m_view->PassesMakerFilter(m_scratchBook.Maker)) return;
   const bool market24 = update.Entitlement == kEcnMarket;
   const bool ask = update.Side == 'S';
@@ -973,9 +973,9 @@ void CLevelTwoFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   if (CWnd* box = m_levelOneBar ? m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId) : nullptr) {
     box->SetFocus();
   }
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  CMainFrame* main = HasGlobal() ? StationWindows().GetMainWindow() : nullptr;
   if (!main || !main->IsLinkMode() || !m_view) return;
-  SetLinkGroup(TheGlobal().GetLinkGroup());
+  SetLinkGroup(StationWindows().GetLinkGroup());
   const CString& link = main->GetLinkSymbol();
   const CString symbol =
       link.Find(".O") >= 0 && !main->GetLinkText().IsEmpty() ? main->GetLinkText() : link;
@@ -1007,7 +1007,7 @@ char SideOfButton(UINT id) {
 }  // namespace
 
 void CLevelTwoFrame::OnSideButton(UINT id) {
-  if (!m_view || (HasGlobal() && TheGlobal().Settings.LevelTwo.DisableButtons)) return;
+  if (!m_view || (HasGlobal() && StationSettings().LevelTwo.DisableButtons)) return;
   if (const char side = SideOfButton(id)) m_view->SendBarOrder(side);
 }
 
@@ -1048,7 +1048,7 @@ void CLevelTwoFrame::OnLastClicked() {
 
 void CLevelTwoFrame::OnUpdateCancelLast(CCmdUI* ui) {
   // Only an unrestricted station may cancel its last order from the window.
-  ui->Enable(HasGlobal() && !TheGlobal().IsRestrictedStation());
+  ui->Enable(HasGlobal() && !StationSession().IsRestrictedStation());
 }
 
 void CLevelTwoFrame::ChooseMakerFilter() {
@@ -1056,7 +1056,7 @@ void CLevelTwoFrame::ChooseMakerFilter() {
   SL2Settings& settings = m_view->Settings();
   CMakerFiltersDlg dialog(settings, this);
   CWndGuard guard(this);
-  const bool picked = TheGlobal().DoModal(&dialog, false) == IDOK;
+  const bool picked = StationWindows().DoModal(&dialog, false) == IDOK;
   if (!guard.IsAlive()) return;
   if (picked) {
     settings.filter = dialog.picked;
@@ -1070,7 +1070,7 @@ void CLevelTwoFrame::EditSpecialMakers() {
   if (!m_view || !HasGlobal()) return;
   CL2SymMakersDlg dialog(m_view->Settings(), this);
   CWndGuard guard(this);
-  if (TheGlobal().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
   m_view->Book().RefreshSymbolMakerFlags();
   m_bookDirty = true;
   m_view->RefreshBook();
@@ -1116,7 +1116,7 @@ void CLevelTwoFrame::OnSendToOrderWindow(CDataSocket* source, CBaseFrame* source
                : source    ? static_cast<long>(source->ThreadId)
                            : 0;
   if (!symbol.IsEmpty() && m_levelOneBar) m_levelOneBar->SetSymbolText(symbol);
-  if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_view->Settings().quickOeMode) {
+  if (HasGlobal() && StationSettings().QuickOE.AutoEnable && !m_view->Settings().quickOeMode) {
     m_view->ToggleQuickOeMode();
   } else if (!symbol.IsEmpty()) {
     m_view->LoadSymbol(symbol, false, true);
@@ -1139,12 +1139,12 @@ void CLevelTwoFrame::OnSettingsChanged(const SSettingsChange& change) {
     m_orderBar->FillTimesInForce();
   }
   if (m_levelOneBar && HasGlobal()) {
-    m_levelOneBar->AlignVolume(TheGlobal().Settings.LevelTwo.LeftAlignVol);
+    m_levelOneBar->AlignVolume(StationSettings().LevelTwo.LeftAlignVol);
   }
   Subscribe(m_bookSymbol, true, true, true);
   m_view->RefreshBook();
   // Several stations at once: the caption takes this one's colours again.
-  if (HasGlobal() && TheGlobal().CmdLine.Multi && (GetStyle() & WS_CAPTION)) {
+  if (HasGlobal() && StationCmdLine().Multi && (GetStyle() & WS_CAPTION)) {
     ShowInstanceCaption();
   }
 }
@@ -1153,7 +1153,7 @@ void CLevelTwoFrame::OnClearTicket() {
   if (!m_view || !m_orderBar || !m_levelOneBar) return;
   m_view->ClearMark();
   m_view->ForgetLastFill();
-  if (HasGlobal() && TheGlobal().Settings.LevelTwo.ClearAction == 0) {
+  if (HasGlobal() && StationSettings().LevelTwo.ClearAction == 0) {
     // The window lets go of its symbol.
     m_levelOneBar->SetSymbolText("");
     m_view->LoadSymbol("", true);
@@ -1269,7 +1269,7 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (m_view && lParam == 0 && m_view->OnViewCommand(id)) return TRUE;
   if (m_view && HasGlobal() && lParam == 0) {
-    const CHotKeyTable& keys = TheGlobal().HotKeys;
+    const CHotKeyTable& keys = StationHotKeys();
     if (keys.IsHotKeyCommand(id)) {
       m_view->OnHotKeyCommand(id, false);
       return TRUE;
@@ -1325,7 +1325,7 @@ bool CLevelTwoFrame::TranslateTransmitKey(const MSG& msg, bool fromSymbolBox) {
   const bool repeat = (msg.lParam & (1 << 30)) != 0;
   if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN || repeat) return false;
   if (!m_view || !HasGlobal() || m_view->Settings().buttonHilite != 3) return false;
-  const MiscKeys& misc = TheGlobal().Settings.Misc;
+  const MiscKeys& misc = StationSettings().Misc;
   const bool transmit =
       IsTransmitKey(&msg)
           ? misc.TransmitKey
@@ -1377,7 +1377,7 @@ bool CLevelTwoFrame::TranslateQuickKey(const MSG& msg) {
     m_orderBar->SelectSide(static_cast<char>(msg.wParam));
     return true;
   }
-  TheGlobal().HandleQtyFieldKey(
+  StationWindows().HandleQtyFieldKey(
       msg, &m_orderBar->QuantityField(), &m_orderBar->PriceField(), this,
       static_cast<CComboBox*>(m_orderBar->GetDlgItem(COrderEntryDlgBar::kDestinationId)), nullptr,
       m_position, static_cast<CComboBox*>(m_orderBar->GetDlgItem(COrderEntryDlgBar::kShowQtyId)));
@@ -1454,7 +1454,7 @@ void CLevelTwoFrame::OnStartupComplete() {
   if (!m_view || !m_levelOneBar || !m_orderBar || !HasGlobal()) return;
   CString root;
   CString shareClass;
-  TheGlobal().SplitShareClass(m_levelOneBar->GetSymbolText().Trim(), root, shareClass);
+  StationSymbols().SplitShareClass(m_levelOneBar->GetSymbolText().Trim(), root, shareClass);
   m_orderSymbol.Empty();
   SetOrderSymbolAccount(root, m_orderBar->GetText(COrderEntryDlgBar::kAccountId));
 }

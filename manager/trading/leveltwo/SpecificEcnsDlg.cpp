@@ -42,7 +42,7 @@ BOOL CSpecificEcnsDlg::OnInitDialog() {
   auto* combo = static_cast<CComboBox*>(GetDlgItem(kDestination));
   if (combo) combo->ShowWindow(destinationForm ? SW_SHOW : SW_HIDE);
   if (destinationForm && combo && HasGlobal()) {
-    for (const auto& record : TheGlobal().GetDestInfoList()) {
+    for (const auto& record : StationDestInfo()) {
       if (record->Instrument == instrument && record->Dest != "*" &&
           (record->DestType.IsEmpty() || record->DestType[0] != kAutoDestType)) {
         combo->AddString(record->Dest);

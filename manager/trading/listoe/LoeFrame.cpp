@@ -37,7 +37,7 @@ ON_UPDATE_COMMAND_UI(kCmdLoeMenuBar, OnUpdateToggleMenuBar)
 END_MESSAGE_MAP()
 
 CLoeFrame::CLoeFrame() : CBaseFrame(kKind) {
-  SetInstanceSection("Loe", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
+  SetInstanceSection("Loe", HasGlobal() ? StationWindows().GetInstanceNumber(kKind) : 0);
 }
 
 CLoeFrame::~CLoeFrame() = default;
@@ -52,7 +52,7 @@ BOOL CLoeFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.x = kLoeFirstLeft;
   cs.y = kLoeFirstTop;
   if (HasGlobal()) {
-    const CString file = TheGlobal().GetLayoutFileName();
+    const CString file = StationWindows().GetLayoutFileName();
     const CSettingsSection stored(file, GetSection());
     int left = 0;
     int top = 0;
@@ -94,7 +94,7 @@ void CLoeFrame::SaveWindowPos() {
   GetWindowRect(&r);
   CString pos;
   pos.Format("%d %d %d %d", r.left, r.top, r.right, r.bottom);
-  const CString file = TheGlobal().GetLayoutFileName();
+  const CString file = StationWindows().GetLayoutFileName();
   CSettingsSection(file, GetSection()).SetText("WindowPos", pos);
   CSettingsSection(file, "Loe-0").SetText("WindowPos", pos);
 }
@@ -136,13 +136,13 @@ void CLoeFrame::OnFrameReady() {
   CLoeView* view = GetView();
   if (!view || !HasGlobal()) return;
   // Named after the trader whose list it is; before a login, after its kind.
-  const CString user = TheGlobal().GetUserId();
+  const CString user = StationSession().GetUserId();
   SetWindowTitle(user.IsEmpty() ? LoadResText(kTextLoeCaption) : user);
   // A list opened on symbols without a side buys; only a restore opens without one.
   const CString side = m_restored ? CString() : !m_side.IsEmpty() ? m_side : LoadResText(kTextBuy);
   view->ApplySymbolList(side, m_symbols, true);
   RegisterForUpdates(true);
-  TheGlobal().RunIdleOnce();
+  StationWindows().RunIdleOnce();
 }
 
 void CLoeFrame::RegisterForUpdates(bool on) {
@@ -198,7 +198,8 @@ void CLoeFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
   if (msg && view && HasGlobal()) {
     if (msg->MsgType == MsgTypes::QuoteMsg) {
       const auto& quote = *static_cast<CQuoteMsg*>(msg);
-      view->OnQuote(TheGlobal().JoinShareClass(quote.Sym, quote.MarketLetter), quote.MarketCode);
+      view->OnQuote(StationSymbols().JoinShareClass(quote.Sym, quote.MarketLetter),
+                    quote.MarketCode);
     } else if (msg->MsgType == MsgTypes::OrderUpdateMsg) {
       const auto& update = *static_cast<COrderUpdateMsg*>(msg);
       view->OnOrderUpdate(update.RecordId, update.Status, update.Acct);
@@ -227,7 +228,7 @@ void CLoeFrame::OnReplyMsg(CBaseMsg* msg) {
     }
   } else if (msg->MsgType == MsgTypes::QuoteRplyMsg) {
     view->OnQuoteReply();
-    if (HasGlobal()) TheGlobal().RunIdleOnce();
+    if (HasGlobal()) StationWindows().RunIdleOnce();
   }
 }
 
@@ -258,7 +259,7 @@ bool CLoeFrame::TranslateListKeys(const MSG& msg) {
       view->AddTypedSymbol();
       return true;
     }
-    const auto& misc = TheGlobal().Settings.Misc;
+    const auto& misc = StationSettings().Misc;
     const bool send = IsTransmitKey(&msg)
                           ? misc.TransmitKey != 0
                           : ((GetKeyState(VK_CONTROL) & 0x8000) != 0 || misc.EnterXmit != 0);
@@ -289,7 +290,7 @@ bool CLoeFrame::HandleArrowKey(const MSG& msg) {
                            (GetKeyState(VK_MENU) & 0x8000) != 0};
   // With Alt the keys come as system keys; a system key without Alt is the system's.
   if (msg.message == WM_SYSKEYDOWN && !held.alt) return false;
-  const auto& quick = TheGlobal().Settings.QuickKeys;
+  const auto& quick = StationSettings().QuickKeys;
   const SLoeArrowStep step =
       LoeArrowStep(static_cast<UINT>(msg.wParam), held, quick.QtyIncs, quick.PriceIncs);
   if (!step.handled) return false;

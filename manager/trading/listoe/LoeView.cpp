@@ -255,7 +255,7 @@ void CLoeView::InitControls() {
   m_orderTypeBox.AddString(LoadResText(kTextNoType));
   m_orderTypeBox.AddString(LoadResText(kTextStop));
   m_orderTypeBox.AddString(LoadResText(kTextStopLimit));
-  const std::uint32_t features = HasGlobal() ? TheGlobal().StationCfg.Features : 0;
+  const std::uint32_t features = HasGlobal() ? StationConfig().Features : 0;
   if ((features & kLoeFlaggedStopRight) != 0) {
     m_orderTypeBox.AddString(LoadResText(kTextSyntheticStop));
     m_orderTypeBox.AddString(LoadResText(kTextSStopLimit));
@@ -321,14 +321,14 @@ void CLoeView::FillDestinations() {
   if (!HasGlobal() || !m_destBox.GetSafeHwnd()) return;
   CString kept = GetPanelText(kDestId);
   m_destBox.ResetContent();
-  for (const auto& info : TheGlobal().GetDestInfoList()) {
+  for (const auto& info : StationDestInfo()) {
     // Algorithmic destinations take orders the list can't describe.
     if (info && info->Instrument == 'E' && info->Dest != "*" && info->Type != 'A') {
       m_destBox.AddString(info->Dest);
     }
   }
   m_destBox.AddString(LoadResText(kTextLoeEachRow));
-  if ((TheGlobal().StationCfg.Features & kLoeSweepRight) != 0) m_destBox.AddString(kLoeSweepDest);
+  if ((StationConfig().Features & kLoeSweepRight) != 0) m_destBox.AddString(kLoeSweepDest);
   if (kept.IsEmpty()) kept = LoadResText(kTextLoeEachRow);
   m_destBox.SelectString(-1, kept);
 }
@@ -336,7 +336,7 @@ void CLoeView::FillDestinations() {
 void CLoeView::FillAccounts() {
   if (!HasGlobal()) return;
   m_accountBox.ResetContent();
-  for (const auto& [name, account] : TheGlobal().Cache.GetAccounts()) {
+  for (const auto& [name, account] : StationCache().GetAccounts()) {
     if (!name.IsEmpty()) m_accountBox.AddString(name);
   }
   m_accountBox.AddString(LoadResText(kTextLoeEachRow));
@@ -346,7 +346,7 @@ void CLoeView::FillPriceChoice() {
   m_priceBox.ResetContent();
   for (UINT word : kLoePriceWords) m_priceBox.AddString(LoadResText(word));
   if (!HasGlobal()) return;
-  const CStationCfg& station = TheGlobal().StationCfg;
+  const CStationCfg& station = StationConfig();
   if ((station.Features & kLoeSweepRight) != 0) {
     m_priceBox.AddString(LoadResText(kTextSweepOnlyPrice));
   }
@@ -444,7 +444,7 @@ void CLoeView::ShowSideOnSendButton() {
   const UINT icon = IsBuy()                                                   ? kLoeBuyIcon
                     : GetPanelText(kSideId).Find(LoadResText(kTextSell)) >= 0 ? kLoeSellIcon
                                                                               : kLoeOtherSideIcon;
-  send->SetIcon(TheGlobal().Drawing.GetIcon(icon));
+  send->SetIcon(StationDrawing().GetIcon(icon));
 }
 
 void CLoeView::OnQuantityChanged() {
@@ -560,7 +560,7 @@ CString CLoeView::DefaultDestination(const CString& symbol) const {
 }
 
 CString CLoeView::DefaultTif(const CString& dest) const {
-  CString tif = HasGlobal() ? TheGlobal().GetDestInfoTif(dest, 'E') : CString();
+  CString tif = HasGlobal() ? StationDests().GetDestInfoTif(dest, 'E') : CString();
   tif.Trim();
   // A destination without a time in force of its own trades for the day, rather than leaving a
   // row the order checks refuse for a field the trader never saw empty.
@@ -660,7 +660,7 @@ void CLoeView::ResetPanelDefaults() {
   if (!HasGlobal()) return;
   m_settingPanel = true;
   CString qty;
-  qty.Format("%d", TheGlobal().Settings.VurGeneral.QtyToOpen);
+  qty.Format("%d", StationSettings().VurGeneral.QtyToOpen);
   m_quantityEdit.SetWindowText(qty);
   // The plain order shows by its name rather than as an empty choice.
   m_orderTypeBox.SetCurSel(0);
@@ -679,7 +679,7 @@ void CLoeView::ResetPanelDefaults() {
 
 void CLoeView::ApplyDefaultPrice() {
   if (!HasGlobal()) return;
-  const auto& general = TheGlobal().Settings.VurGeneral;
+  const auto& general = StationSettings().VurGeneral;
   CString text;
   if (general.PriceDef) {
     text = IsBuy() ? PriceAndIncToStr(general.BuyPrice, general.BuyInc)
@@ -767,7 +767,7 @@ CString CLoeView::RowPriceText(int index) const {
   const SLoeRow& row = m_rows[static_cast<std::size_t>(index)];
   // Without numbers a market price shows as its reference and offset.
   const bool asOffset =
-      IsReferenceKind(row.kind) && HasGlobal() && !TheGlobal().Settings.VurGeneral.PriceAsNum;
+      IsReferenceKind(row.kind) && HasGlobal() && !StationSettings().VurGeneral.PriceAsNum;
   const CString price = asOffset ? LoeOffsetText(row.kind, row.offset) : row.priceText;
   return LoeShownPrice(price, row.orderType, row.auxPrice, row.dest);
 }
@@ -902,7 +902,7 @@ void CLoeView::OnLiveQuotes() {
     if (m_livePrices) {
       ApplyDefaultPriceToRow(row);
     } else if (IsReferenceKind(row.kind) && HasGlobal() &&
-               TheGlobal().Settings.VurGeneral.PriceAsNum && FormatRowPrice(row)) {
+               StationSettings().VurGeneral.PriceAsNum && FormatRowPrice(row)) {
       // The price shown stays as it is.
       row.kind = kLoeFixedPrice;
     }
@@ -913,13 +913,13 @@ void CLoeView::OnLiveQuotes() {
 
 void CLoeView::OnQuote(const CString& symbolText, int marketCode) {
   if (!m_livePrices || !HasGlobal()) return;
-  if (marketCode != 127 && !TheGlobal().HasMarketPermission(marketCode)) return;
+  if (marketCode != 127 && !StationSession().HasMarketPermission(marketCode)) return;
   m_symbolIndex.MarkSymbol(symbolText.Str());
 }
 
 void CLoeView::OnAlert(const CString& root, int marketCode) {
   if (!m_livePrices || !HasGlobal()) return;
-  if (marketCode != 127 && !TheGlobal().HasMarketPermission(marketCode)) return;
+  if (marketCode != 127 && !StationSession().HasMarketPermission(marketCode)) return;
   m_symbolIndex.MarkRoot(root.Str());
 }
 
@@ -1066,7 +1066,7 @@ void CLoeView::SendCancel(const CLoeSentOrders::SEntry& entry) {
 
 void CLoeView::CancelAll() {
   if (!m_frame || !HasGlobal()) return;
-  if (TheGlobal().Settings.Misc.MultiCxlConfirm &&
+  if (StationSettings().Misc.MultiCxlConfirm &&
       XMessageBox(GetSafeHwnd(), LoadResText(kTextLoeCancelQuestion),
                   LoadResText(kTextLoeCancelCaption), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
                   nullptr) != IDYES) {
@@ -1202,7 +1202,7 @@ void CLoeView::OnColumnSettings() {
   CLoeSettingsDlg dialog(*this, m_frame);
   dialog.m_notSent = m_notSentBox;
   dialog.m_columns = GetColumns();
-  if (TheGlobal().DoModal(&dialog, false) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, false) != IDOK) return;
   m_notSentBox = dialog.m_notSent;
   SetColumnWidths(dialog.m_columns);
 }
@@ -1241,7 +1241,7 @@ void CLoeView::AddRow(const CStagedOrder& order) {
 
 void CLoeView::SaveOrders(const CString& section) {
   if (!HasGlobal()) return;
-  const CSettingsSection keys(TheGlobal().GetLayoutFileName(), section);
+  const CSettingsSection keys(StationWindows().GetLayoutFileName(), section);
   ReadSendChecks();
   int written = 0;
   bool tooLong = false;
@@ -1266,7 +1266,7 @@ void CLoeView::SaveOrders(const CString& section) {
 
 void CLoeView::LoadOrders() {
   if (!m_frame || !HasGlobal()) return;
-  const CSettingsSection keys(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  const CSettingsSection keys(StationWindows().GetLayoutFileName(), m_frame->GetSection());
   m_rows.clear();
   const int count = keys.Int("Orders", 0);
   for (int i = 1; i <= count; ++i) {
@@ -1291,7 +1291,7 @@ void CLoeView::SaveSettings(bool templateCopy) {
     if (target != "Loe-1") return;
     target = LoeTemplateSection();
   }
-  const CSettingsSection keys(TheGlobal().GetLayoutFileName(), target);
+  const CSettingsSection keys(StationWindows().GetLayoutFileName(), target);
   const bool instance = target.Find("-0") < 0;
   if (instance && !IsKept()) {
     keys.Remove("Keep");
@@ -1328,7 +1328,7 @@ void CLoeView::SaveSettings(bool templateCopy) {
 
 void CLoeView::LoadSettings(bool full) {
   if (!m_frame || !HasGlobal()) return;
-  const CSettingsSection keys(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  const CSettingsSection keys(StationWindows().GetLayoutFileName(), m_frame->GetSection());
   if (full) {
     m_notSentBox = keys.Int("NotSentBox", 0) != 0;
     for (int i = 0; i < kColumnCount; ++i) m_columns[i].Set(i, kLoeDefaultWidths[i]);
@@ -1344,7 +1344,7 @@ void CLoeView::LoadSettings(bool full) {
       m_frame->ApplyTopmost();
     }
   }
-  const auto& general = TheGlobal().Settings.VurGeneral;
+  const auto& general = StationSettings().VurGeneral;
   // Without a price step of the trader's own, the spin still steps by a cent.
   m_auxPriceEdit.SetIncAmt(general.PriceInc > 0 ? general.PriceInc : kLoeAuxPriceSpinStep);
   m_auxPriceEdit.SetIncAmtLR(general.PriceIncLR);
@@ -1355,7 +1355,7 @@ void CLoeView::LoadSettings(bool full) {
 
 void CLoeView::LoadFields() {
   if (!m_frame || !HasGlobal()) return;
-  const CSettingsSection keys(TheGlobal().GetLayoutFileName(), m_frame->GetSection());
+  const CSettingsSection keys(StationWindows().GetLayoutFileName(), m_frame->GetSection());
   m_settingPanel = true;
   const CString account = keys.Text("Acct").LeftWhole(511);
   if (!account.IsEmpty()) m_accountBox.SelectString(-1, account);

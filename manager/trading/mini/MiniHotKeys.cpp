@@ -88,7 +88,7 @@ class CMiniOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
 
 char CMiniOeView::DestinationTif(const CString& dest) const {
   if (!HasGlobal()) return 'D';
-  const char tif = TifStringToCode(TheGlobal().GetDestInfoTif(dest, 'E').Trim().GetString());
+  const char tif = TifStringToCode(StationDests().GetDestInfoTif(dest, 'E').Trim().GetString());
   // The ticket has no time-in-force field: a destination without a default trades for the day
   // rather than being refused for a field the trader cannot fill here.
   return tif == '?' || tif == 0 ? 'D' : tif;
@@ -99,7 +99,7 @@ void CMiniOeView::OnHotKey(WORD id, bool send) {
   // A send waiting for its symbol's quote is not overtaken by the next press.
   if (send && m_sendPending) return;
   m_hotKeyId = id;
-  const CHotKeyRow* row = TheGlobal().HotKeys.FindRow(id);
+  const CHotKeyRow* row = StationHotKeys().FindRow(id);
   if (!row) return;
   if (row->Category == CHotKeyRow::kCategoryWindow) {
     DoWindowAction(*row);
@@ -179,13 +179,13 @@ void CMiniOeView::StageHotKey() {
 void CMiniOeView::SendHotKeyOrders() {
   m_sendPending = false;
   if (!m_frame || !HasGlobal()) return;
-  const CHotKeyRow* found = TheGlobal().HotKeys.FindRow(m_hotKeyId);
+  const CHotKeyRow* found = StationHotKeys().FindRow(m_hotKeyId);
   if (!found) return;
   // The row is the table's: a dialog of the send may reload the table.
   const CHotKeyRow row = *found;
   CString root;
   CString shareClass;
-  TheGlobal().SplitShareClass(GetSymbolText().Trim(), root, shareClass);
+  StationSymbols().SplitShareClass(GetSymbolText().Trim(), root, shareClass);
   CHotKeySource source(*this, root);
   const auto walk = hotkeys::ListDestinations(
       TheGlobal(), CLevelOneView::FindMultiList(hotkeys::RowDestination(row, source)));

@@ -55,9 +55,9 @@ ON_COMMAND(kCmdMiniTitleBar, OnToggleTitle)
 END_MESSAGE_MAP()
 
 CMiniOeFrame::CMiniOeFrame() : CBaseFrame(kKind) {
-  SetInstanceSection("MiniOe", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
+  SetInstanceSection("MiniOe", HasGlobal() ? StationWindows().GetInstanceNumber(kKind) : 0);
   // The base has listed this window already.
-  m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
+  m_firstOfKind = !HasGlobal() || StationWindows().CountWindows(kKind) <= 1;
 }
 
 CMiniOeFrame::~CMiniOeFrame() = default;
@@ -68,7 +68,7 @@ BOOL CMiniOeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
   CMiniOeView* view = GetView();
   if (view && HasGlobal() && lParam == 0) {
-    if (const auto key = hotkeys::HotKeyOfCommand(TheGlobal().HotKeys, id)) {
+    if (const auto key = hotkeys::HotKeyOfCommand(StationHotKeys(), id)) {
       view->OnHotKey(key->first, key->second);
       return TRUE;
     }
@@ -80,7 +80,7 @@ BOOL CMiniOeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CMiniOeFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
-    const CString file = TheGlobal().GetLayoutFileName();
+    const CString file = StationWindows().GetLayoutFileName();
     const CString section = GetSection();
     const CSettingsSection stored(file, section);
     if (const auto place = mini::ParseWindowPos(stored.Text("WindowPos"))) {
@@ -121,10 +121,10 @@ void CMiniOeFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   if (state == WA_INACTIVE || !view) return;
   // A ticket brought forward is ready for the next symbol.
   view->SymbolEdit().SetFocus();
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  CMainFrame* main = HasGlobal() ? StationWindows().GetMainWindow() : nullptr;
   if (!main || !main->IsLinkMode()) return;
   // Activated while link mode runs, the ticket joins the group and takes its symbol.
-  SetLinkGroup(TheGlobal().GetLinkGroup());
+  SetLinkGroup(StationWindows().GetLinkGroup());
   const CString& symbol = main->GetLinkSymbol();
   if (symbol.IsEmpty()) return;
   view->SetFieldText(
@@ -144,7 +144,7 @@ void CMiniOeFrame::OnSysCommand(UINT id, LPARAM lParam) {
 
 void CMiniOeFrame::TakeSymbol(bool mayEnable) {
   CMiniOeView* view = GetView();
-  if (mayEnable && view && HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable &&
+  if (mayEnable && view && HasGlobal() && StationSettings().QuickOE.AutoEnable &&
       !view->IsQuickOeMode()) {
     view->ToggleQuickOeMode();
   } else {
@@ -170,7 +170,7 @@ void CMiniOeFrame::OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFr
   if (!symbol.IsEmpty()) {
     view->SetFieldText(CMiniOeView::kSymbolId, symbol);
     TakeSymbol(true);
-  } else if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !view->IsQuickOeMode()) {
+  } else if (HasGlobal() && StationSettings().QuickOE.AutoEnable && !view->IsQuickOeMode()) {
     view->ToggleQuickOeMode();
   }
 }
@@ -192,7 +192,7 @@ void CMiniOeFrame::SaveWindowPos(bool toTemplate) {
   GetWindowRect(&r);
   CString pos;
   pos.Format("%d %d %d %d", r.left, r.top, r.right, r.bottom);
-  CSettingsSection(TheGlobal().GetLayoutFileName(),
+  CSettingsSection(StationWindows().GetLayoutFileName(),
                    toTemplate ? CString(kMiniTemplateSection) : GetSection())
       .SetText("WindowPos", pos);
 }
@@ -232,7 +232,7 @@ void CMiniOeFrame::OnFrameReady() {
     view->SetFieldText(CMiniOeView::kSymbolId, m_handedSymbol);
     if (!m_handedAccount.IsEmpty()) view->SetFieldText(CMiniOeView::kAccountId, m_handedAccount);
     // A layout being restored keeps each ticket's own mode.
-    TakeSymbol(!HasGlobal() || TheGlobal().GetInstanceNumber(kKind) <= 0);
+    TakeSymbol(!HasGlobal() || StationWindows().GetInstanceNumber(kKind) <= 0);
   } else if (view) {
     const CString saved = SavedSymbol();
     if (!saved.IsEmpty()) {
@@ -240,7 +240,7 @@ void CMiniOeFrame::OnFrameReady() {
       LoadSymbol("", false);
     }
   }
-  if (HasGlobal()) TheGlobal().RunIdleOnce();
+  if (HasGlobal()) StationWindows().RunIdleOnce();
 }
 
 void CMiniOeFrame::FitToForm() {
@@ -264,7 +264,7 @@ void CMiniOeFrame::OnAccountsReset() { m_position = 0; }
 
 CString CMiniOeFrame::GetDisplaySymbol() const {
   if (!m_row.quoteInfo || !HasGlobal()) return CString();
-  return TheGlobal().JoinShareClass(m_row.quoteInfo->Sym, m_row.quoteInfo->ShareClass());
+  return StationSymbols().JoinShareClass(m_row.quoteInfo->Sym, m_row.quoteInfo->ShareClass());
 }
 
 void CMiniOeFrame::LoadSymbol(const CString& symbolArg, bool force, bool link) {
@@ -287,8 +287,7 @@ void CMiniOeFrame::LoadSymbol(const CString& symbolArg, bool force, bool link) {
   }
   RequestQuote(symbol, true);
   if (link && GetLinkGroup() > 0 && HasGlobal()) {
-    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, "", GetLinkGroup(), nullptr, this, false, 0,
-                                             0);
+    StationHub().BroadcastLinkSymbol(symbol, "", GetLinkGroup(), nullptr, this, false, 0, 0);
   }
 }
 
@@ -355,7 +354,7 @@ void CMiniOeFrame::OnReplyMsg(CBaseMsg* msg) {
     view->Transmit();
     return;
   }
-  if (HasGlobal()) TheGlobal().RunIdleOnce();
+  if (HasGlobal()) StationWindows().RunIdleOnce();
 }
 
 void CMiniOeFrame::ApplySymbolEntry() {
@@ -382,7 +381,7 @@ bool CMiniOeFrame::TranslateEnterKey(const MSG& msg) {
       !HasGlobal()) {
     return false;
   }
-  const auto& misc = TheGlobal().Settings.Misc;
+  const auto& misc = StationSettings().Misc;
   const bool send = IsTransmitKey(&msg)
                         ? misc.TransmitKey != 0
                         : ((GetKeyState(VK_CONTROL) & 0x8000) != 0 || misc.EnterXmit != 0);
@@ -411,7 +410,7 @@ void CMiniOeFrame::ApplyPositionMsg(const CPositionMsg& msg) {
   if (position == m_position) return;
   m_position = position;
   CMiniOeView* view = GetView();
-  if (view && HasGlobal() && !TheGlobal().Settings.LevelTwo.PosChg) view->ApplyPositionDefaults();
+  if (view && HasGlobal() && !StationSettings().LevelTwo.PosChg) view->ApplyPositionDefaults();
 }
 
 // --- Bars ----------------------------------------------------------------------------------------

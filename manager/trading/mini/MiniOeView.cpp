@@ -166,8 +166,8 @@ bool CMiniOeView::TranslateQuickKey(const MSG& msg) {
   if (side != 0) {
     SetTypedText(kSideId, LoadResText(side));
   } else if (HasGlobal()) {
-    TheGlobal().HandleQtyFieldKey(msg, &m_quantityEdit, &m_priceEdit, m_frame, nullptr, &m_destEdit,
-                                  m_frame->GetPosition(), nullptr);
+    StationWindows().HandleQtyFieldKey(msg, &m_quantityEdit, &m_priceEdit, m_frame, nullptr,
+                                       &m_destEdit, m_frame->GetPosition(), nullptr);
   }
   return true;
 }
@@ -322,7 +322,7 @@ void CMiniOeView::SaveSettings(bool unsubscribe, bool toTemplate, bool defaultsO
   const CString own = m_frame->GetSection();
   // Only the first ticket of a saved layout leaves its look to new tickets.
   if (toTemplate && own != "MiniOe-1") return;
-  const CString file = TheGlobal().GetLayoutFileName();
+  const CString file = StationWindows().GetLayoutFileName();
   const CSettingsSection section(file, toTemplate ? CString("MiniOe-0") : own);
   if (unsubscribe) m_frame->RequestQuote(m_frame->GetDisplaySymbol(), false);
   if (!section.IsTemplate()) mini::WriteOrderDefaults(section, m_settings);
@@ -367,7 +367,7 @@ void CMiniOeView::OnColourSettings() {
   }
   dialog.commas = m_settings.commas ? TRUE : FALSE;
   CWndGuard guard(this);
-  if (TheGlobal().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
   for (std::size_t i = 0; i < 3; ++i) {
     *pairs[i] = {dialog.colours[2 * i], dialog.colours[2 * i + 1]};
   }
@@ -400,7 +400,7 @@ void CMiniOeView::OnOrderDefaults() {
   v.sellInc = p.sellInc;
   v.priceDef = m_settings.priceDef;
   CWndGuard guard(this);
-  if (TheGlobal().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
   m_settings.quantities = {v.qtyToOpen, v.qtyToClose, v.qtyToInc, v.qtyIsClose};
   p.flat = v.flatPrice;
   p.buy = v.buyPrice;
@@ -496,7 +496,7 @@ CString CMiniOeView::DefaultPriceFor(char side) const {
 CString CMiniOeView::NumberOrKeyword(const CString& text) const {
   if (text.IsEmpty() || !HasGlobal() || !CFormatting::IsNumericPriceText(text)) return text;
   // A plain number with an offset is shown as the number it makes.
-  const double value = TheGlobal().ParsePriceText(
+  const double value = StationFormatting().ParsePriceText(
       text, m_frame ? m_frame->GetRow().quoteInfo.get() : nullptr, nullptr);
   return value > 0 ? DoubleToDisplayString(value) : text;
 }
@@ -678,7 +678,7 @@ void CMiniOeView::ShowQuoteField(UINT id, const CString& text) {
 void CMiniOeView::ApplyQuoteUpdate(const CQuoteMsg& quote) {
   const CQuoteInfo* record = m_frame ? m_frame->GetRow().quoteInfo.get() : nullptr;
   if (!record || !HasGlobal()) return;
-  if (quote.MarketCode != 127 && !TheGlobal().HasMarketPermission(quote.MarketCode)) return;
+  if (quote.MarketCode != 127 && !StationSession().HasMarketPermission(quote.MarketCode)) return;
   const char letter = quote.MarketLetter ? quote.MarketLetter : '*';
   const char recordLetter = record->MarketLetter ? record->MarketLetter : '*';
   if (record->Sym != quote.Sym || letter != recordLetter) return;
@@ -728,7 +728,7 @@ bool CMiniOeView::ValidateFields() {
     }
   }
   if (account.IsEmpty()) return ShowOrderError(kTextNoAccountEx, &m_accountEdit);
-  if (HasGlobal() && !TheGlobal().Cache.FindAccount(account)) {
+  if (HasGlobal() && !StationCache().FindAccount(account)) {
     return ShowOrderError(kTextUnknownAccount, &m_accountEdit);
   }
   if (dest.IsEmpty()) return ShowOrderError(kTextNoDest, &m_destEdit);
@@ -754,7 +754,7 @@ void CMiniOeView::Transmit() {
     if (!sent) break;
   }
   m_multiSendActive = false;
-  if (TheGlobal().Settings.LevelTwo.AfterAction == 2) SetFieldText(kDestId, dest);
+  if (StationSettings().LevelTwo.AfterAction == 2) SetFieldText(kDestId, dest);
 }
 
 bool CMiniOeView::SendFromFields() {
@@ -796,7 +796,7 @@ bool CMiniOeView::SendFromFields() {
 
 void CMiniOeView::AfterSend() {
   if (!m_frame || !HasGlobal()) return;
-  switch (TheGlobal().Settings.LevelTwo.AfterAction) {
+  switch (StationSettings().LevelTwo.AfterAction) {
     case 0:
       SetFieldText(kSymbolId, "");
       m_frame->LoadSymbol("", true);

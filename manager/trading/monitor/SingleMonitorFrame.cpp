@@ -83,7 +83,7 @@ ON_COMMAND(CSingleMonitorFrame::kCmdTradeLegend, OnTradeLegend)
 END_MESSAGE_MAP()
 
 CSingleMonitorFrame* CSingleMonitorFrame::Open(const SOpenRequest& request) {
-  if (HasGlobal() && TheGlobal().GetKindTemplate(kKind)) {
+  if (HasGlobal() && StationWindows().GetKindTemplate(kKind)) {
     CGlobal& global = TheGlobal();
     global.SetMonitorSection(request.section);
     return dynamic_cast<CSingleMonitorFrame*>(
@@ -103,9 +103,9 @@ CSingleMonitorFrame* CSingleMonitorFrame::Open(const SOpenRequest& request) {
 CSingleMonitorFrame::CSingleMonitorFrame() : CBaseFrame(kKind) {
   SOpenRequest request = Pending();
   // Opened by the station's opener: its section and arguments.
-  if (HasGlobal() && TheGlobal().GetOpeningArgs()) {
-    request.section = TheGlobal().GetMonitorSection();
-    OnOpenArgs(*TheGlobal().GetOpeningArgs());
+  if (HasGlobal() && StationWindows().GetOpeningArgs()) {
+    request.section = StationWindows().GetMonitorSection();
+    OnOpenArgs(*StationWindows().GetOpeningArgs());
   } else {
     m_acctFilter = request.acct;
     m_symFilter = request.sym;
@@ -114,7 +114,7 @@ CSingleMonitorFrame::CSingleMonitorFrame() : CBaseFrame(kKind) {
   SetSection(request.section.IsEmpty() ? CString(kSingleMonitorFrameDefaultSection)
                                        : request.section);
   // The frame is on the list already: it is the first when it is the only one.
-  m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
+  m_firstOfKind = !HasGlobal() || StationWindows().CountWindows(kKind) <= 1;
   SetPeriodicFlags(kTimer2s | kTimer10s);
   NameWindowInCaption();
 }
@@ -138,7 +138,7 @@ BOOL CSingleMonitorFrame::CreateFromTemplate() {
 }
 
 CString CSingleMonitorFrame::LayoutFile() const {
-  return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
+  return HasGlobal() ? StationWindows().GetLayoutFileName() : CString(".\\$OrvLast.ini");
 }
 
 BOOL CSingleMonitorFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -189,7 +189,7 @@ int CSingleMonitorFrame::OnCreate(LPCREATESTRUCT cs) {
   m_actionDlg = std::make_unique<CTmActionDlg>(this);
   m_actionDlg->Create(CTmActionDlg::kTemplate, this);
   if (!m_showTitle) ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
-  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
+  if (HasGlobal() && StationCmdLine().Multi) ShowInstanceCaption();
   if (!m_showMenu) {
     if (CMenu* menu = GetMenu()) {
       SetMenu(nullptr);
@@ -262,14 +262,14 @@ void CSingleMonitorFrame::ShowLegend(bool trades) {
 
 BOOL CSingleMonitorFrame::PreTranslateMessage(MSG* msg) {
   const bool keyDown = msg && msg->message == WM_KEYDOWN;
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  CMainFrame* main = HasGlobal() ? StationWindows().GetMainWindow() : nullptr;
   if (keyDown && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
     CancelLinkMode();
     return TRUE;
   }
   if (TranslateHotKey(msg)) return TRUE;
   if (keyDown && HasGlobal() && GetKeyState(VK_CONTROL) < 0) {
-    CFrameHub& hub = TheGlobal().FrameHub;
+    CFrameHub& hub = StationHub();
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     if ((msg->wParam == VK_TAB && shift) || msg->wParam == VK_LEFT) {
       hub.ActivatePrevWindow(nullptr, this);
@@ -306,7 +306,7 @@ void CSingleMonitorFrame::OnOpenArgs(const SWindowArgs& args) {
 void CSingleMonitorFrame::OnFrameReady() {
   CSingleMonitorView* view = m_view;
   if (!view) return;
-  if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
+  if (HasGlobal()) SetWindowTitle(StationSession().GetUserId());
   if (m_instrument) {
     for (char c : {'E', 'O', 'F', 'X'}) view->SetClassShown(c, c == m_instrument);
     if (m_instBar) m_instBar->ShowSwitches();
@@ -387,7 +387,7 @@ void CSingleMonitorFrame::HandUpdateToView(CBaseMsg& update, void* context) {
     case MsgTypes::AcctUpdateMsg: {
       auto* acct = static_cast<CAcctMaintRqstMsg*>(msg);
       if (const CAcctItem* record =
-              HasGlobal() ? TheGlobal().Cache.FindAccount(acct->Acct) : nullptr) {
+              HasGlobal() ? StationCache().FindAccount(acct->Acct) : nullptr) {
         m_view->OnAcctUpdate(acct->Acct, *record);
       }
       break;
@@ -414,7 +414,7 @@ void CSingleMonitorFrame::OnTradeUpdate(CTradeUpdateMsg& msg, CTradeUpdateItem* 
 }
 
 void CSingleMonitorFrame::RaiseTradeAlerts(const CTradeUpdateMsg& msg, CTradeUpdateItem* record) {
-  const CAcctItem* acct = HasGlobal() ? TheGlobal().Cache.FindAccount(msg.Acct) : nullptr;
+  const CAcctItem* acct = HasGlobal() ? StationCache().FindAccount(msg.Acct) : nullptr;
   if (!m_view->GetFilter().FilterTradeUpdate(msg, record, acct)) return;
   CTradeUpdateItem shown;
   CMsgConversions::TradeUpdateMsgToItem(&shown, &msg);
@@ -437,7 +437,7 @@ void CSingleMonitorFrame::RaiseTradeAlerts(const CTradeUpdateMsg& msg, CTradeUpd
     popup.Image = 196;
     popup.Side = msg.SubType == 'N' ? msg.Side : 0;
     popup.ReuseShared = true;
-    TheGlobal().ShowExeReport(popup, nullptr, this);
+    StationSession().ShowExeReport(popup, nullptr, this);
   }
 }
 
@@ -475,11 +475,11 @@ void CSingleMonitorFrame::OnQuoteSymbolReply(CQuoteRplyMsg& reply) {
   if (reply.GetQuoteItems().empty() || !HasGlobal()) return;
   const CQuoteItem& item = *reply.GetQuoteItems().front();
   CString root, shareClass;
-  TheGlobal().SplitShareClass(m_quoteSymbol, root, shareClass);
+  StationSymbols().SplitShareClass(m_quoteSymbol, root, shareClass);
   if (shareClass == LoadResText(kTextOtherClass)) shareClass = CString(item.CharC1);
   // The server names the share class the symbol was quoted under.
   if (root == item.Sym && shareClass.GetLength() == 1 && shareClass[0] == item.CharC2) {
-    m_quoteSymbol = TheGlobal().JoinShareClass(root, item.CharC2);
+    m_quoteSymbol = StationSymbols().JoinShareClass(root, item.CharC2);
   }
 }
 
@@ -491,7 +491,7 @@ void CSingleMonitorFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
   request.Registering = false;
   request.SnapQuote = false;
   request.FundamentalData = 1;
-  TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
+  StationHub().SendQuoteRequest(request, this, false, false);
 }
 
 void CSingleMonitorFrame::SubscribeSymbolQuote(const CString& symbol, bool subscribe) {
@@ -500,14 +500,14 @@ void CSingleMonitorFrame::SubscribeSymbolQuote(const CString& symbol, bool subsc
   if (trimmed.IsEmpty() || !HasGlobal()) return;
   m_quoteSymbol = trimmed;
   CString root, shareClass;
-  TheGlobal().SplitShareClass(trimmed, root, shareClass);
+  StationSymbols().SplitShareClass(trimmed, root, shareClass);
   CQuoteRqstMsg request;
   request.AddSym(root, shareClass.IsEmpty() ? CString("*") : shareClass);
   request.Level = 1;
   request.Registering = subscribe;
   request.SnapQuote = subscribe;
   request.FundamentalData = 1;
-  TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
+  StationHub().SendQuoteRequest(request, this, false, false);
 }
 
 void CSingleMonitorFrame::RefreshView() { SubscribeSymbolQuote(m_quoteSymbol, true); }
@@ -527,13 +527,13 @@ void CSingleMonitorFrame::RequestPriorTrades(const CString& date, int marker, ch
   m_lastPriorPageAt = now;
   CTradeListRqstMsg request;
   request.Instrument = instrument;
-  request.Station = HasGlobal() ? TheGlobal().GetUserId() : CString();
+  request.Station = HasGlobal() ? StationSession().GetUserId() : CString();
   request.Date = date;
   request.RqstType = '>';
   request.RecordId = marker;
   request.RecordCnt = kPriorPageSize;
   m_lastMarker = marker;
-  if (HasGlobal()) TheGlobal().FrameHub.RequestTradeList(request, this);
+  if (HasGlobal()) StationHub().RequestTradeList(request, this);
 }
 
 void CSingleMonitorFrame::QueryPriorDate(const CString& date) {
@@ -654,7 +654,7 @@ void CSingleMonitorFrame::OnChangeOrderRequestAlt() {
 }
 
 void CSingleMonitorFrame::OnSettingsChanged(const SSettingsChange&) {
-  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
+  if (HasGlobal() && StationCmdLine().Multi) ShowInstanceCaption();
   if (!m_view) return;
   m_view->RefreshTextContext();
   m_view->Refill();

@@ -11,8 +11,7 @@
 namespace {
 
 bool BrokerColumnsOpen() {
-  return HasGlobal() &&
-         (TheGlobal().StationCfg.Features & CFilterColumnDlg::kBrokerColumnsFeature) != 0;
+  return HasGlobal() && (StationConfig().Features & CFilterColumnDlg::kBrokerColumnsFeature) != 0;
 }
 
 }  // namespace

@@ -40,13 +40,26 @@ struct SOoeTip {
   UINT text;
 };
 constexpr SOoeTip kOoeTips[] = {
-    {1024, 7811}, {1037, 7811}, {1025, 7812}, {1041, 7812}, {1028, 8405}, {1124, 8405},
-    {1031, 8404}, {1123, 8404}, {1035, 7810}, {1737, 7810}, {1039, 3478}, {1499, 3478},
-    {1042, 7813}, {1738, 7813}, {1022, 3524}, {1656, 3524}, {1704, 3524}, {1032, 2840},
-    {1686, 2840}, {1139, 2782}, {1206, 3553}, {1013, kTextOoeHistoryTip},
-    {1161, 3563}, {1256, 3831}, {1317, 3554}, {1716, 5021}, {1787, 3832}, {1699, 2796},
-    {1700, 6270}, {1652, 6271}, {1703, 6272}, {1694, 6273}, {1697, 8325}, {1651, 8326},
-    {1696, 8327}, {1607, 3557}, {1682, 2783}, {1683, 2913}, {1880, 3561}, {1881, 3833},
+    {1024, 7811}, {1037, 7811},
+    {1025, 7812}, {1041, 7812},
+    {1028, 8405}, {1124, 8405},
+    {1031, 8404}, {1123, 8404},
+    {1035, 7810}, {1737, 7810},
+    {1039, 3478}, {1499, 3478},
+    {1042, 7813}, {1738, 7813},
+    {1022, 3524}, {1656, 3524},
+    {1704, 3524}, {1032, 2840},
+    {1686, 2840}, {1139, 2782},
+    {1206, 3553}, {1013, kTextOoeHistoryTip},
+    {1161, 3563}, {1256, 3831},
+    {1317, 3554}, {1716, 5021},
+    {1787, 3832}, {1699, 2796},
+    {1700, 6270}, {1652, 6271},
+    {1703, 6272}, {1694, 6273},
+    {1697, 8325}, {1651, 8326},
+    {1696, 8327}, {1607, 3557},
+    {1682, 2783}, {1683, 2913},
+    {1880, 3561}, {1881, 3833},
     {2179, 4604}, {1719, 6306},
 };
 
@@ -160,7 +173,7 @@ LRESULT COptionsOeView::OnGridScroll(WPARAM id, LPARAM codeAndPlace) {
 void COptionsOeView::EditGreekBar() {
   std::vector<int> greeks = m_greekSlots;
   COoeGreekBarDlg dialog(greeks, this);
-  const auto result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  const auto result = HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (result != IDOK) return;
   SetGreekSlots(greeks);
   m_settings.greeks = greeks;
@@ -172,7 +185,7 @@ void COptionsOeView::EditHkButtons() {
   CHkButtonBar slots = m_settings.hkButtons;
   CHkButtonBarDlg dialog(slots, m_settings.hkButtonRows, false, this);
   CWndGuard guard(this);
-  const auto result = TheGlobal().DoModal(&dialog, false);
+  const auto result = StationWindows().DoModal(&dialog, false);
   if (result != IDOK || !guard.IsAlive()) return;
   m_settings.hkButtons = slots;
   m_settings.hkButtonRows = std::max(1, dialog.GetRows());
@@ -210,7 +223,7 @@ void COptionsOeView::EditSettings() {
   CSwSettingsSheet sheet(kTextOoeKeysCaption, m_frame);
   sheet.AddPage(&look);
   sheet.AddPage(&book);
-  const bool ok = (HasGlobal() ? TheGlobal().DoModalSheet(&sheet) : sheet.DoModal()) == IDOK;
+  const bool ok = (HasGlobal() ? StationWindows().DoModalSheet(&sheet) : sheet.DoModal()) == IDOK;
   if (!guard.IsAlive() || !ok) return;
   // The shown option is asked for again once the window shows what was chosen.
   const CString contract = m_frame->GetContract();
@@ -297,7 +310,7 @@ CString COptionsOeView::OptionDragText() const {
   const CString underlying = GetControlText(kSymbolId).Trim();
   if (option.IsEmpty() || underlying.IsEmpty()) return {};
   // Other windows know an option by its option key.
-  if (option.Find(".O") < 0 && HasGlobal()) option = TheGlobal().JoinShareClass(option, 'O');
+  if (option.Find(".O") < 0 && HasGlobal()) option = StationSymbols().JoinShareClass(option, 'O');
   CDragAndDropInfo info;
   info.Symbols.AddTail(option);
   info.SecondTexts.AddTail(underlying);
@@ -325,7 +338,7 @@ void COptionsOeView::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void COptionsOeView::PlaceSideButtons() {
-  const bool sellOnLeft = HasGlobal() && TheGlobal().Settings.Ooe.SellOnLeft;
+  const bool sellOnLeft = HasGlobal() && StationSettings().Ooe.SellOnLeft;
   const std::pair<COrvButton*, const CRect*> places[] = {
       {&m_buyButton, sellOnLeft ? &m_sellButtonRect : &m_buyButtonRect},
       {&m_sellButton, sellOnLeft ? &m_buyButtonRect : &m_sellButtonRect}};

@@ -59,7 +59,7 @@ BOOL COptionsOeView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint poin
   if (symbol.Find(".O") >= 0) {
     CString root = symbol;
     CString shareClass;
-    if (HasGlobal()) TheGlobal().SplitShareClass(symbol, root, shareClass);
+    if (HasGlobal()) StationSymbols().SplitShareClass(symbol, root, shareClass);
     if (root != m_frame->GetContract()) SelectOptionSymbol(root);
   } else if (symbol != m_frame->GetUnderlying()) {
     m_symbolCombo.SetWindowText(symbol);
@@ -85,13 +85,13 @@ void COptionsOeView::SetDeskMode(bool on) {
 
 const COrderUpdateItem* COptionsOeView::CurrentDeskOrder() const {
   if (m_deskOrderId == 0 || !HasGlobal()) return nullptr;
-  return TheGlobal().Cache.FindOrderByNumber(m_deskOrderId);
+  return StationCache().FindOrderByNumber(m_deskOrderId);
 }
 
 bool COptionsOeView::SelectDeskOrder(int recordId) {
   if (!m_frame || !HasGlobal()) return false;
-  const COrderUpdateItem* order = TheGlobal().Cache.FindOrderByNumber(recordId);
-  const char* refusal = !order                   ? "Cannot find desk order record."
+  const COrderUpdateItem* order = StationCache().FindOrderByNumber(recordId);
+  const char* refusal = !order                     ? "Cannot find desk order record."
                         : order->Instrument != 'O' ? "Desk order is not an options order."
                                                    : nullptr;
   if (refusal) {
@@ -127,13 +127,13 @@ void COptionsOeView::OnDeskOrderChosen() {
   const int line = m_deskCombo.GetCurSel();
   if (line < 0 || !HasGlobal()) return;
   const int recordId = static_cast<int>(m_deskCombo.GetItemData(line));
-  const COrderUpdateItem* order = TheGlobal().Cache.FindOrderByNumber(recordId);
+  const COrderUpdateItem* order = StationCache().FindOrderByNumber(recordId);
   m_deskOrderId = order ? recordId : 0;
   if (order) ShowDeskOrder(*order);
 }
 
 int COptionsOeView::DeskQuantity(int leaves) const {
-  const bool whole = HasGlobal() && TheGlobal().Settings.Desk.DragQty == 1;
+  const bool whole = HasGlobal() && StationSettings().Desk.DragQty == 1;
   const int quantity = whole ? leaves : DefaultQuantity();
   return quantity < 1 || quantity > leaves ? leaves : quantity;
 }
@@ -159,7 +159,7 @@ void COptionsOeView::FillFromDeskOrder() {
   SelectOrType(m_priceCombo, info->price);
   PutQuantity(DeskQuantity(order->LvsQty));
   SetSide(OrvGuiOrderSideCodeToString(order->Side));
-  const CAcctItem* account = TheGlobal().Cache.FindAccount(info->account);
+  const CAcctItem* account = StationCache().FindAccount(info->account);
   const bool choosesOpenClose = account && (account->Flags2 & kOoeAccountOpenClose) != 0;
   m_openCloseCombo.EnableWindow(choosesOpenClose ? TRUE : FALSE);
   if (choosesOpenClose) {

@@ -68,7 +68,7 @@ constexpr int kOoeBookDisplayType = 4;
 
 bool OoeMaySee(int marketCode) {
   return marketCode == kOoeOpenMarket || !HasGlobal() ||
-         TheGlobal().HasMarketPermission(marketCode);
+         StationSession().HasMarketPermission(marketCode);
 }
 
 CString TrimmedSymbol(const CString& text) {
@@ -98,9 +98,9 @@ ON_COMMAND(COptionsOeFrame::kCmdClearTicket, OnClearTicket)
 END_MESSAGE_MAP()
 
 COptionsOeFrame::COptionsOeFrame() : CBaseFrame(kKind) {
-  SetInstanceSection("OptionsOe", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
+  SetInstanceSection("OptionsOe", HasGlobal() ? StationWindows().GetInstanceNumber(kKind) : 0);
   // The base has listed this window already.
-  m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
+  m_firstOfKind = !HasGlobal() || StationWindows().CountWindows(kKind) <= 1;
 }
 
 COptionsOeFrame::~COptionsOeFrame() = default;
@@ -121,7 +121,7 @@ BOOL COptionsOeFrame::CreateFromTemplate() {
 }
 
 CString COptionsOeFrame::SettingsFile() const {
-  return SL2Settings::FileOf(GetSection(), HasGlobal() ? TheGlobal().GetLayoutFileName() : "");
+  return SL2Settings::FileOf(GetSection(), HasGlobal() ? StationWindows().GetLayoutFileName() : "");
 }
 
 // --- Creation, bars and closing ------------------------------------------------------------------
@@ -130,7 +130,7 @@ BOOL COptionsOeFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const auto id = static_cast<WORD>(LOWORD(wParam));
   COptionsOeView* view = GetView();
   if (view && HasGlobal() && lParam == 0) {
-    if (const auto key = hotkeys::HotKeyOfCommand(TheGlobal().HotKeys, id)) {
+    if (const auto key = hotkeys::HotKeyOfCommand(StationHotKeys(), id)) {
       view->OnHotKey(key->first, key->second);
       return TRUE;
     }
@@ -226,7 +226,7 @@ void COptionsOeFrame::OnOpenArgs(const SWindowArgs& args) {
   if (HasGlobal() && !m_openSymbol.IsEmpty()) {
     CString root;
     CString shareClass;
-    TheGlobal().SplitShareClass(m_openSymbol, root, shareClass);
+    StationSymbols().SplitShareClass(m_openSymbol, root, shareClass);
     // An option opens on itself; anything else is the underlying to choose a series of.
     if (args.instrument == 'O') m_bookSymbol = root;
   }
@@ -249,7 +249,7 @@ void COptionsOeFrame::ApplyOpening() {
     view->SetSide(m_openSide);
     m_openApplied = true;
   } else if (std::atof(m_openPrice.GetString()) != 0.0) {
-    const auto& keys = TheGlobal().Settings.Ooe;
+    const auto& keys = StationSettings().Ooe;
     const CString joinTake = keys.JoinTake.IsEmpty() ? LoadResText(4606) : keys.JoinTake;
     const bool takes = joinTake == LoadResText(4606);
     const bool joins = joinTake == LoadResText(6295);
@@ -278,7 +278,7 @@ void COptionsOeFrame::OnFrameReady() {
   }
   ApplyOpening();
   if (view && !m_switchPending) view->SymbolCombo().SetFocus();
-  if (HasGlobal()) TheGlobal().RunIdleOnce();
+  if (HasGlobal()) StationWindows().RunIdleOnce();
 }
 
 void COptionsOeFrame::RequestData() {
@@ -362,7 +362,7 @@ void COptionsOeFrame::OnLinkSymbol(const CString& symbol, const CString&, int gr
   if (symbol.Find(".O") >= 0) {
     CString root;
     CString shareClass;
-    TheGlobal().SplitShareClass(symbol, root, shareClass);
+    StationSymbols().SplitShareClass(symbol, root, shareClass);
     if (root == m_contract) return;
     view->SelectOptionSymbol(root);
     // The linked price and side fill the ticket once it is there.
@@ -382,9 +382,9 @@ BOOL COptionsOeFrame::PreTranslateMessage(MSG* msg) {
 
 void COptionsOeFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CBaseFrame::OnActivate(state, other, minimized);
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  CMainFrame* main = HasGlobal() ? StationWindows().GetMainWindow() : nullptr;
   if (state == WA_INACTIVE || !main || !main->IsLinkMode()) return;
-  SetLinkGroup(TheGlobal().GetLinkGroup());
+  SetLinkGroup(StationWindows().GetLinkGroup());
   UpdateTitle();
   OnLinkSymbol(main->GetLinkSymbol(), "", GetLinkGroup(), false, 0.0, 0);
 }
@@ -426,7 +426,7 @@ void COptionsOeFrame::SubscribeUnderlying(const CString& text, bool on) {
   if (!on && m_subscriptions.count("L1 " + symbol) == 0) return;
   CString root;
   CString shareClass;
-  TheGlobal().SplitShareClass(symbol, root, shareClass);
+  StationSymbols().SplitShareClass(symbol, root, shareClass);
   if (on) {
     m_underlying = symbol;
     m_underlyingRoot = root;
@@ -495,7 +495,7 @@ void COptionsOeFrame::SubscribeContract(const CString& text, bool on) {
   request.SnapQuote = on;
   request.FundamentalData = 1;
   request.AddSym(symbol, "O");
-  TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
+  StationHub().SendQuoteRequest(request, this, false, false);
   CountSubscription("OPT", symbol, on);
 }
 
@@ -509,7 +509,7 @@ void COptionsOeFrame::RequestOptionSeries(const CString& text) {
   request.SpecialInst = kOoeSeriesList;
   request.Registration = kOoeNotRegistered;
   request.AddSym(underlying, "$");
-  TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
+  StationHub().SendQuoteRequest(request, this, false, false);
 }
 
 void COptionsOeFrame::RegisterAccountMsgs(bool on) {
@@ -556,8 +556,7 @@ void COptionsOeFrame::UpdateTitle() {
   if (!GetSafeHwnd()) return;
   CString title = LoadResText(kTextOoeCaption);
   if (!m_underlying.IsEmpty()) {
-    const CQuoteInfo* record =
-        HasGlobal() ? TheGlobal().Cache.FindQuoteInfo(m_underlying) : nullptr;
+    const CQuoteInfo* record = HasGlobal() ? StationCache().FindQuoteInfo(m_underlying) : nullptr;
     const CString description = record ? record->Description() : CString();
     title.Format("%s [%s]", description.GetString(), m_underlying.GetString());
     title.Trim();
@@ -709,7 +708,7 @@ void COptionsOeFrame::UpdatePosition(const CString& account, bool positionChange
   m_position = 0;
   if (HasGlobal() && !m_contract.IsEmpty()) {
     if (const CPositionItemEx* item =
-            TheGlobal().Cache.Positions().FindPositionItem(m_contract, m_account, 'O')) {
+            StationCache().Positions().FindPositionItem(m_contract, m_account, 'O')) {
       m_position = item->Position;
     }
   }
@@ -718,10 +717,9 @@ void COptionsOeFrame::UpdatePosition(const CString& account, bool positionChange
     view->SetPosition(m_position);
     view->UpdateGreekBar(positionChanged);
     // "PosChg" and "SymAcctChg" at 0 let the quantity follow the position and the account.
-    const bool follows =
-        HasGlobal() && !view->IsDeskMode() &&
-        ((positionChanged && TheGlobal().Settings.Ooe.PosChg == 0) ||
-         (accountChanged && TheGlobal().Settings.Ooe.SymAcctChg == 0));
+    const bool follows = HasGlobal() && !view->IsDeskMode() &&
+                         ((positionChanged && StationSettings().Ooe.PosChg == 0) ||
+                          (accountChanged && StationSettings().Ooe.SymAcctChg == 0));
     if (follows) {
       view->SetDefaultQuantity();
       view->UpdateOpenCloseCombo();
@@ -757,13 +755,13 @@ void COptionsOeFrame::OnReplyMsg(CBaseMsg* msg) {
   m_bookDirty = true;
   if (reply.Sym == m_bookSymbol) view->ClearBook();
   if (OoeMaySee(reply.QuoteEntitlement0)) view->OnBookReply(reply);
-  if (HasGlobal()) TheGlobal().RunIdleOnce();
+  if (HasGlobal()) StationWindows().RunIdleOnce();
 }
 
 void COptionsOeFrame::OnFastTimer() {
   COptionsOeView* view = GetView();
   if (!view) return;
-  const bool withOrders = HasGlobal() && TheGlobal().Settings.Ooe.IncludeOrders;
+  const bool withOrders = HasGlobal() && StationSettings().Ooe.IncludeOrders;
   if (m_bookDirty || (withOrders && m_ordersDirty)) {
     m_bookDirty = false;
     m_ordersDirty = false;

@@ -130,13 +130,13 @@ class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
 CString COptionsOeView::DefaultOptionsDest() const {
   const CQuoteInfo* option = OptionRecord();
   if (!option || !HasGlobal()) return {};
-  return CString(TheGlobal().GetListExchDest(option, 'O')).Trim();
+  return CString(StationDests().GetListExchDest(option, 'O')).Trim();
 }
 
 BOOL COptionsOeView::OnCommand(WPARAM wParam, LPARAM lParam) {
   const auto id = static_cast<WORD>(LOWORD(wParam));
   if (HasGlobal() && HIWORD(wParam) == 0) {
-    const CHotKeyTable& keys = TheGlobal().HotKeys;
+    const CHotKeyTable& keys = StationHotKeys();
     for (std::size_t slot = 0; slot < kHkButtonIds.size(); ++slot) {
       if (id != kHkButtonIds[slot]) continue;
       // A button runs its key as the key itself would: loading the ticket or sending.
@@ -159,7 +159,7 @@ void COptionsOeView::OnHotKey(WORD id, bool send) {
   // A send waiting for its option is not overtaken by the next press.
   if (send && m_hotKeySendPending) return;
   m_lastHotKey = id;
-  const CHotKeyRow* row = TheGlobal().HotKeys.FindRow(id);
+  const CHotKeyRow* row = StationHotKeys().FindRow(id);
   if (!row) return;
   if (row->Category == CHotKeyRow::kCategoryWindow) {
     DoWindowAction(*row);
@@ -170,7 +170,7 @@ void COptionsOeView::OnHotKey(WORD id, bool send) {
   symbol.Trim();
   CString root;
   CString shareClass;
-  TheGlobal().SplitShareClass(symbol, root, shareClass);
+  StationSymbols().SplitShareClass(symbol, root, shareClass);
   if (!symbol.IsEmpty() && symbol != CHotKeyTable::MarkerCurrent() &&
       root != m_frame->GetContract()) {
     // Another option: the key runs once that option's own quote is in.
@@ -233,7 +233,7 @@ void COptionsOeView::FillTicketFromHotKey() {
   if (const RowSource from = currencyRight ? hotkeys::SourceOf(row.Currency) : RowSource::Default;
       from != RowSource::Current) {
     const CString currency = from == RowSource::Default
-                                 ? TheGlobal().GetSymbolCurrency(dest, 'O', UnderlyingRecord())
+                                 ? StationDests().GetSymbolCurrency(dest, 'O', UnderlyingRecord())
                                  : CString(row.Currency).Trim();
     if (currency.IsEmpty() || m_currencyCombo.SelectString(-1, currency) < 0) {
       m_currencyCombo.SetCurSel(-1);

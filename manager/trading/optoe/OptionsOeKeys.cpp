@@ -56,7 +56,7 @@ bool COptionsOeView::TranslateKey(const MSG& msg) {
   if (msg.wParam != VK_RETURN) return false;
   // A held Enter sends once.
   if ((msg.lParam & (1 << 30)) != 0) return true;
-  const MiscKeys& misc = TheGlobal().Settings.Misc;
+  const MiscKeys& misc = StationSettings().Misc;
   if (IsTransmitKey(&msg)) {
     if (!misc.TransmitKey) return false;
     ApplySymbolEntry();

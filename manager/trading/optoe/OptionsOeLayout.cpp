@@ -25,7 +25,7 @@ constexpr int kOoeHkRowHeight = 22;
 // A hot-key button shows its key's label, empty while the key is not in the live table.
 CString HotKeyButtonLabel(WORD id) {
   if (!HasGlobal()) return {};
-  const CHotKeyRow* row = TheGlobal().HotKeys.FindRow(id);
+  const CHotKeyRow* row = StationHotKeys().FindRow(id);
   return row ? row->Label : CString();
 }
 

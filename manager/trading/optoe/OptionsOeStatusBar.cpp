@@ -128,7 +128,7 @@ BOOL COptionsOeStatusBar::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (id == kMailId && code == STN_DBLCLK) {
-    if (HasGlobal()) TheGlobal().OpenMailWindow();
+    if (HasGlobal()) StationWindows().OpenMailWindow();
     return TRUE;
   }
   return CDialogBar::OnCommand(wParam, lParam);

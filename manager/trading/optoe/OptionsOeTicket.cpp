@@ -218,7 +218,7 @@ void COptionsOeView::FillTicketLists() {
 
 int COptionsOeView::DefaultQuantity() const {
   if (!HasGlobal()) return 0;
-  const OoeKeys& keys = TheGlobal().Settings.Ooe;
+  const OoeKeys& keys = StationSettings().Ooe;
   if (keys.UsePosAsDefQty && m_frame) return std::abs(m_frame->GetPosition());
   return std::abs(keys.DefQty);
 }
@@ -273,13 +273,13 @@ void COptionsOeView::ApplyDestDefaults(const CString& destArg) {
 void COptionsOeView::SelectSymbolCurrency(const CString& dest) {
   if (!m_frame || !m_frame->AppliesDefaults() || !HasGlobal()) return;
   m_currencyCombo.SetCurSel(-1);
-  const CString currency = TheGlobal().GetSymbolCurrency(dest, 'O', UnderlyingRecord());
+  const CString currency = StationDests().GetSymbolCurrency(dest, 'O', UnderlyingRecord());
   if (!currency.IsEmpty()) m_currencyCombo.SelectString(-1, currency);
 }
 
 void COptionsOeView::SetDestQuantityText(const CString& dest) {
   if (!m_frame || !m_frame->AppliesDefaults() || !HasGlobal()) return;
-  const CPropDestItemEx* info = TheGlobal().FindDestInfo(dest, 'O');
+  const CPropDestItemEx* info = StationDests().FindDestInfo(dest, 'O');
   SetDisplayQuantityText(info ? info->DisplayQty : -1);
 }
 
@@ -581,7 +581,7 @@ bool COptionsOeView::SendOrder(const CString& sideText) {
 
 void COptionsOeView::AfterSend() {
   if (!HasGlobal()) return;
-  const OoeKeys& keys = TheGlobal().Settings.Ooe;
+  const OoeKeys& keys = StationSettings().Ooe;
   switch (keys.AfterAction) {
     case 0:
       SetControlText(kOptionSymbolId, "");
@@ -606,7 +606,7 @@ void COptionsOeView::AfterSend() {
 }
 
 void COptionsOeView::OnClear() {
-  if (HasGlobal() && TheGlobal().Settings.Ooe.ClearAction == 0) {
+  if (HasGlobal() && StationSettings().Ooe.ClearAction == 0) {
     SetControlText(kOptionSymbolId, "");
     m_symbolCombo.SetWindowText("");
     LoadUnderlying(" ", true);
@@ -675,7 +675,7 @@ void COptionsOeView::OnCancelCommand(UINT id) {
 // --- Click-to-trade ------------------------------------------------------------------------------
 
 void COptionsOeView::SetSide(const CString& sideText) {
-  if (!HasGlobal() || TheGlobal().Settings.Ooe.ButtonHilite != 3) return;
+  if (!HasGlobal() || StationSettings().Ooe.ButtonHilite != 3) return;
   m_armedBuy = sideText == LoadResText(kTextBuy);
   m_armedSell = sideText == LoadResText(kTextSell);
   const struct {
@@ -713,7 +713,7 @@ void COptionsOeView::OnSideChosen() {
   if (const int at = m_sideCombo.GetCurSel(); at >= 0) m_sideCombo.GetLBText(at, side);
   ShowSideInBox(side);
   // With armed buttons the box arms its side; SetSide also brings the open/close choice.
-  if (HasGlobal() && TheGlobal().Settings.Ooe.ButtonHilite == 3) {
+  if (HasGlobal() && StationSettings().Ooe.ButtonHilite == 3) {
     SetSide(side);
   } else {
     UpdateOpenCloseCombo();
@@ -721,7 +721,7 @@ void COptionsOeView::OnSideChosen() {
 }
 
 CString COptionsOeView::SideHiliteText() const {
-  if (!HasGlobal() || TheGlobal().Settings.Ooe.ButtonHilite != 3) return {};
+  if (!HasGlobal() || StationSettings().Ooe.ButtonHilite != 3) return {};
   if (m_armedBuy) return LoadResText(kTextBuy);
   if (m_armedSell) return LoadResText(kTextSell);
   return {};
@@ -743,7 +743,7 @@ const optoe::SBookRow* COptionsOeView::BoundRow(int grid, int gridRow) const {
 void COptionsOeView::OnGridClick(int grid, int gridRow, int column) {
   const optoe::SBookRow* row = BoundRow(grid, gridRow);
   if (!row || !HasGlobal()) return;
-  const OoeKeys& keys = TheGlobal().Settings.Ooe;
+  const OoeKeys& keys = StationSettings().Ooe;
   const bool exch = grid == kExchRows;
   const int kind = ColumnKind(grid, column);
   if (!exch && row->isOrder && kind == optoe::kColMaker) {
@@ -769,15 +769,15 @@ void COptionsOeView::OnGridClick(int grid, int gridRow, int column) {
       // Two exchanges take their orders through a destination of their own name.
       for (const auto& [code, route] : kTicketOwnRoutes) {
         if (m_frame && !m_frame->IsBrazil() && row->name == m_frame->GetExchangeName(code)) {
-          dest = TheGlobal().ValidateDestName(LoadResText(route), 'O');
+          dest = StationDests().ValidateDestName(LoadResText(route), 'O');
         }
       }
       if (dest.IsEmpty() || m_destCombo.FindString(-1, dest) < 0) {
-        dest = TheGlobal().ValidateDestName(row->name, 'O');
+        dest = StationDests().ValidateDestName(row->name, 'O');
       }
     } else if (keys.RouteType == 1) {
-      const auto route = TheGlobal().Settings.OptionRoutes.find(row->name);
-      if (route != TheGlobal().Settings.OptionRoutes.end()) dest = route->second;
+      const auto route = StationSettings().OptionRoutes.find(row->name);
+      if (route != StationSettings().OptionRoutes.end()) dest = route->second;
     }
     if (!dest.IsEmpty() && m_destCombo.SelectString(-1, dest) < 0) SelectOrType(m_destCombo, dest);
   }

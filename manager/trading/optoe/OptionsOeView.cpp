@@ -321,7 +321,7 @@ void COptionsOeView::SetUpGrid(CGridCtrl& grid) {
   grid.SetShowScrollBars(FALSE);
   // A heading dragged elsewhere asks the view to move its column (OnColumnDropped).
   grid.SetColumnDrag(TRUE);
-  grid.EnableTitleTips(!HasGlobal() || TheGlobal().Settings.LevelTwo.TextTips);
+  grid.EnableTitleTips(!HasGlobal() || StationSettings().LevelTwo.TextTips);
 }
 
 void COptionsOeView::MarkMakerCells(CGridCtrl& grid, int column) {
@@ -405,18 +405,18 @@ void COptionsOeView::SetControlText(UINT id, const CString& text) {
 
 void COptionsOeView::SetDecimalText(const CString& text) {
   m_decimalText = text;
-  const int precision = HasGlobal() ? TheGlobal().Settings.General.Precision : 2;
+  const int precision = HasGlobal() ? StationSettings().General.Precision : 2;
   m_decimals = optoe::ClampDecimals(text.IsEmpty() ? 0 : atoi(text.GetString()), precision);
   m_priceScale = optoe::PriceScaleOf(m_decimals);
 }
 
 int COptionsOeView::ScaleQuoteBid(double price) const {
-  const bool round = HasGlobal() && TheGlobal().Settings.LevelTwo.RoundBidAskPrice;
+  const bool round = HasGlobal() && StationSettings().LevelTwo.RoundBidAskPrice;
   return optoe::ScaleBid(price, round, m_priceScale);
 }
 
 int COptionsOeView::ScaleQuoteAsk(double price) const {
-  const bool round = HasGlobal() && TheGlobal().Settings.LevelTwo.RoundBidAskPrice;
+  const bool round = HasGlobal() && StationSettings().LevelTwo.RoundBidAskPrice;
   return optoe::ScaleAsk(price, round, m_priceScale);
 }
 
@@ -460,8 +460,8 @@ void COptionsOeView::LoadUnderlying(const CString& symbolArg, bool force, bool b
   m_frame->UpdateTitle();
   // The windows linked to this one follow the trader's underlying.
   if (broadcast && !symbol.IsEmpty() && m_frame->GetLinkGroup() > 0 && HasGlobal()) {
-    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, "", m_frame->GetLinkGroup(), nullptr, m_frame,
-                                             false, 0.0, 0);
+    StationHub().BroadcastLinkSymbol(symbol, "", m_frame->GetLinkGroup(), nullptr, m_frame, false,
+                                     0.0, 0);
   }
 }
 
@@ -494,7 +494,7 @@ void COptionsOeView::SelectOptionSymbol(const CString& symbolArg) {
   ClearPanelTexts();
   m_symbolCombo.SetCurSel(-1);
   ClearBook();
-  if (HasGlobal() && TheGlobal().Settings.Ooe.SymAcctChg == 0) ClearOrderFields(true);
+  if (HasGlobal() && StationSettings().Ooe.SymAcctChg == 0) ClearOrderFields(true);
   RefreshLadders();
   RefreshExchGrid();
   if (symbol.IsEmpty()) return;
@@ -563,11 +563,11 @@ void COptionsOeView::SelectSeries() {
   }
   CString root = symbol;
   CString shareClass;
-  if (HasGlobal()) TheGlobal().SplitShareClass(symbol, root, shareClass);
+  if (HasGlobal()) StationSymbols().SplitShareClass(symbol, root, shareClass);
   const bool call = callPut == LoadResText(kTextCall);
   const auto matches = m_series.Match(expiry, strike, call, root, symbol);
   for (const optoe::SSeriesEntry* match : matches) {
-    if (HasGlobal() && TheGlobal().Settings.Ooe.SymAcctChg == 0) ClearOrderFields(true);
+    if (HasGlobal() && StationSettings().Ooe.SymAcctChg == 0) ClearOrderFields(true);
     // What was shown or asked for last, an earlier match of this walk included, is given up
     // before the next option is taken, so that each subscription has its cancel.
     const CString pending = m_frame->GetBookSymbol();
@@ -668,7 +668,7 @@ void COptionsOeView::OnQuoteReply(const CQuoteRplyMsg& reply) {
       if (listed >= 0) m_symbolCombo.DeleteString(static_cast<UINT>(listed));
       m_symbolCombo.InsertString(0, first.Sym);
       m_symbolCombo.SetWindowText(m_frame->GetUnderlying());
-      if (HasGlobal() && TheGlobal().Settings.Ooe.SymAcctChg == 0) ApplyDestDefaults("");
+      if (HasGlobal() && StationSettings().Ooe.SymAcctChg == 0) ApplyDestDefaults("");
       UpdateUnderlyingPanel();
       UpdateGreekBar(false);
       m_frame->UpdateTitle();
@@ -677,7 +677,7 @@ void COptionsOeView::OnQuoteReply(const CQuoteRplyMsg& reply) {
       // the trader clicked elsewhere) is what the trader asked for: no default replaces it.
       const bool openedAtPrice = m_frame->OpenedAtPrice();
       m_frame->SetSwitchPending(false);
-      if (HasGlobal() && TheGlobal().Settings.Ooe.SymAcctChg == 0 && !openedAtPrice) {
+      if (HasGlobal() && StationSettings().Ooe.SymAcctChg == 0 && !openedAtPrice) {
         SetDefaultPrice();
       }
       UpdateOptionPanel();
@@ -691,14 +691,14 @@ void COptionsOeView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     if (reply.Underlying != m_frame->GetUnderlyingRoot()) return;
     m_series.Clear();
     for (const auto& item : reply.GetQuoteItems()) {
-      if (HasGlobal() && !TheGlobal().Cache.FindQuoteInfo(item->Sym, item->MarketLetter)) continue;
+      if (HasGlobal() && !StationCache().FindQuoteInfo(item->Sym, item->MarketLetter)) continue;
       optoe::SSeriesEntry entry;
       entry.sym = item->Sym;
       entry.underlying = reply.Underlying;
       entry.expiry = item->ExpirationDate;
       entry.strike = item->StrikePrice();
       entry.call = item->PutCall == 'C';
-      entry.symRoot = HasGlobal() ? TheGlobal().GetSymbolRoot(item->Sym) : reply.Underlying;
+      entry.symRoot = HasGlobal() ? StationSymbols().GetSymbolRoot(item->Sym) : reply.Underlying;
       if (m_frame->IsSwitchPending() && entry.sym == m_frame->GetBookSymbol()) {
         // The option being switched to: its level 1, and the selectors set to it.
         if (entry.sym != m_frame->GetContract()) {
@@ -730,7 +730,7 @@ void COptionsOeView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     m_frame->SubscribeUnderlying(reply.Underlying, true);
   }
   for (const auto& item : reply.GetQuoteItems()) {
-    if (HasGlobal() && !TheGlobal().HasMarketPermission(item->MarketCode)) continue;
+    if (HasGlobal() && !StationSession().HasMarketPermission(item->MarketCode)) continue;
     if (m_frame->IsExchView()) {
       ApplyExchQuoteItem(*item);
     } else {
@@ -892,14 +892,14 @@ void COptionsOeView::LoadOrdersIntoBook() {
 
 void COptionsOeView::ApplyOrderUpdateToBook(const COrderUpdateItem& order, char action,
                                             int leaves) {
-  if (!m_frame || !HasGlobal() || !TheGlobal().Settings.Ooe.IncludeOrders) return;
+  if (!m_frame || !HasGlobal() || !StationSettings().Ooe.IncludeOrders) return;
   if (order.Sym != m_frame->GetContract() || !ShowsInBook(order)) return;
   const bool live = action != 'D' && leaves > 0;
   const optoe::SBookOrder shown = BookOrderOf(order, leaves, *m_frame);
   if (m_bookOrders.count(order.RecordId) != 0) {
     if (live) {
       m_book.UpdateOrder(shown);
-      m_bookOrders[order.RecordId] = TheGlobal().Cache.HoldOrder(&order);
+      m_bookOrders[order.RecordId] = StationCache().HoldOrder(&order);
     } else {
       m_book.RemoveOrder(order.RecordId, shown.buy);
       m_bookOrders.erase(order.RecordId);
@@ -907,7 +907,7 @@ void COptionsOeView::ApplyOrderUpdateToBook(const COrderUpdateItem& order, char 
     return;
   }
   if (!live) return;
-  m_bookOrders[order.RecordId] = TheGlobal().Cache.HoldOrder(&order);
+  m_bookOrders[order.RecordId] = StationCache().HoldOrder(&order);
   m_book.AddOrder(shown);
 }
 
@@ -938,9 +938,9 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
         cells.ownOrder = true;
         cells.orderDest = order->Dest;
       }
-      if (HasGlobal() && TheGlobal().Settings.Ooe.HiliteOrders && order) {
-        back = TheGlobal().Settings.Ooe.OrderBack;
-        text = TheGlobal().Settings.Ooe.OrderText;
+      if (HasGlobal() && StationSettings().Ooe.HiliteOrders && order) {
+        back = StationSettings().Ooe.OrderBack;
+        text = StationSettings().Ooe.OrderText;
       }
     }
   }
@@ -959,7 +959,7 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
 }
 
 void COptionsOeView::BindLadder(CGridCtrl& grid, optoe::Side side) {
-  const bool alphabetical = HasGlobal() && TheGlobal().Settings.Ooe.SortAlphabetical;
+  const bool alphabetical = HasGlobal() && StationSettings().Ooe.SortAlphabetical;
   const bool aggregate = m_frame && m_frame->IsBrazil() && m_aggregateLevels;
   if (aggregate) m_book.BuildLevels(side, LoadResText(kTextOoeLevelName));
   const optoe::COoeBook::RowList& rows = aggregate ? m_book.Levels(side) : m_book.Rows(side);
@@ -999,7 +999,7 @@ void COptionsOeView::OnSize(UINT type, int cx, int cy) {
 
 const CQuoteInfo* COptionsOeView::UnderlyingRecord() const {
   if (!m_frame || !HasGlobal() || m_frame->GetUnderlying().IsEmpty()) return nullptr;
-  return TheGlobal().Cache.FindQuoteInfo(m_frame->GetUnderlying());
+  return StationCache().FindQuoteInfo(m_frame->GetUnderlying());
 }
 
 const CQuoteInfo* COptionsOeView::OptionRecord() const {
@@ -1007,7 +1007,7 @@ const CQuoteInfo* COptionsOeView::OptionRecord() const {
   const CString& sym =
       m_frame->GetContract().IsEmpty() ? m_frame->GetBookSymbol() : m_frame->GetContract();
   if (sym.IsEmpty()) return nullptr;
-  return TheGlobal().Cache.FindQuoteInfo(sym, 'O');
+  return StationCache().FindQuoteInfo(sym, 'O');
 }
 
 void COptionsOeView::SetFieldColours(UINT id, COLORREF back, COLORREF text) {
@@ -1262,7 +1262,7 @@ void COptionsOeView::LoadSettings() {
 
 void COptionsOeView::ApplyFieldSteps() {
   if (!HasGlobal()) return;
-  const VurGeneralKeys& general = TheGlobal().Settings.VurGeneral;
+  const VurGeneralKeys& general = StationSettings().VurGeneral;
   m_quantityEdit.SetIncAmt(general.OptQtyInc > 0 ? general.OptQtyInc : 1);
   m_quantityEdit.SetMinMax(1, std::numeric_limits<int>::max());
   m_stopPriceEdit.SetIncAmt(general.OptPriceInc > 0 ? general.OptPriceInc : kOoePriceStep);
@@ -1274,8 +1274,8 @@ void COptionsOeView::ApplyFieldSteps() {
 void COptionsOeView::OnQuantitySpin(NMHDR* header, LRESULT* result) {
   *result = 0;
   const int delta = reinterpret_cast<const NMUPDOWN*>(header)->iDelta;
-  const int step = HasGlobal() && TheGlobal().Settings.VurGeneral.OptQtyInc > 0
-                       ? TheGlobal().Settings.VurGeneral.OptQtyInc
+  const int step = HasGlobal() && StationSettings().VurGeneral.OptQtyInc > 0
+                       ? StationSettings().VurGeneral.OptQtyInc
                        : 1;
   if (delta != 0) m_quantityEdit.IncrementQty(delta > 0 ? 1 : -1, step, step);
 }

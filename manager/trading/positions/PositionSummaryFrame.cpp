@@ -167,7 +167,7 @@ CPositionSummaryFrame::CPositionSummaryFrame() : CBaseFrame(kKind) {
 CPositionSummaryFrame::~CPositionSummaryFrame() = default;
 
 CString CPositionSummaryFrame::LayoutFile() const {
-  return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
+  return HasGlobal() ? StationWindows().GetLayoutFileName() : CString(".\\$OrvLast.ini");
 }
 
 BOOL CPositionSummaryFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -259,8 +259,8 @@ BOOL CPositionSummaryFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 
 void CPositionSummaryFrame::SetTitleText(const CString& title) {
   CString text = title;
-  if (GetCustomCaption() && HasGlobal() && !TheGlobal().CmdLine.Label.IsEmpty()) {
-    text = TheGlobal().CmdLine.Label + " - " + title;
+  if (GetCustomCaption() && HasGlobal() && !StationCmdLine().Label.IsEmpty()) {
+    text = StationCmdLine().Label + " - " + title;
   }
   SetWindowText(text);
 }
@@ -276,8 +276,8 @@ void CPositionSummaryFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) 
   CBaseFrame::OnActivate(state, other, minimized);
   m_active = state != WA_INACTIVE;
   // Activated while link mode runs, the window joins the group being linked.
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
-  if (m_active && main && main->IsLinkMode()) SetLinkGroup(TheGlobal().GetLinkGroup());
+  CMainFrame* main = HasGlobal() ? StationWindows().GetMainWindow() : nullptr;
+  if (m_active && main && main->IsLinkMode()) SetLinkGroup(StationWindows().GetLinkGroup());
   if (m_view && m_view->GetSafeHwnd()) m_view->Invalidate(FALSE);
 }
 
@@ -319,7 +319,7 @@ const CPositionItemEx* CPositionSummaryFrame::SelectedRecord() const {
 CString CPositionSummaryFrame::SelectedQuoteSymbol() const {
   const CPositionItemEx* record = SelectedRecord();
   if (!record || !HasGlobal()) return CString();
-  return TheGlobal().Cache.AddInstrumentSuffix(record->Sym, record->Instrument);
+  return StationCache().AddInstrumentSuffix(record->Sym, record->Instrument);
 }
 
 void CPositionSummaryFrame::OpenForSelected(bool orderWindow) {
@@ -340,17 +340,17 @@ void CPositionSummaryFrame::OnOrderWindow() { OpenForSelected(true); }
 
 void CPositionSummaryFrame::OnTasWindow() {
   const CString symbol = SelectedQuoteSymbol();
-  if (!symbol.IsEmpty()) TheGlobal().OpenTasWindow(symbol);
+  if (!symbol.IsEmpty()) StationWindows().OpenTasWindow(symbol);
 }
 
 void CPositionSummaryFrame::OnChartProgram() {
   const CString symbol = SelectedQuoteSymbol();
-  if (!symbol.IsEmpty()) TheGlobal().StartChartProgram(false, symbol);
+  if (!symbol.IsEmpty()) StationWindows().StartChartProgram(false, symbol);
 }
 
 void CPositionSummaryFrame::OnChartWindow() {
   const CString symbol = SelectedQuoteSymbol();
-  if (!symbol.IsEmpty()) TheGlobal().OpenChartWindow(symbol);
+  if (!symbol.IsEmpty()) StationWindows().OpenChartWindow(symbol);
 }
 
 void CPositionSummaryFrame::OnUpdateRowCommand(CCmdUI* cmd) {
@@ -385,7 +385,7 @@ void CPositionSummaryFrame::OnOpenArgs(const SWindowArgs& args) {
 void CPositionSummaryFrame::OnViewReady() {
   if (m_totalsBar) m_totalsBar->SetView(m_view);
   if (m_tabBar) m_tabBar->SetView(m_view);
-  if (HasGlobal()) SetTitleText(TheGlobal().GetUserId());
+  if (HasGlobal()) SetTitleText(StationSession().GetUserId());
   SetStatusPanes();
   if (m_view) PlaceTotalsBar(m_view->m_settings.totalRowPos);
   UpdatePeriodicHook();
@@ -463,7 +463,7 @@ void CPositionSummaryFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
     case MsgTypes::AcctUpdateMsg: {
       auto* acct = static_cast<CAcctMaintRqstMsg*>(msg);
       if (const CAcctItem* record =
-              HasGlobal() ? TheGlobal().Cache.FindAccount(acct->Acct) : nullptr) {
+              HasGlobal() ? StationCache().FindAccount(acct->Acct) : nullptr) {
         m_view->OnAcctUpdate(acct->Acct, *record);
       }
       break;
@@ -551,7 +551,7 @@ void CPositionSummaryFrame::OnQuoteRecordsUpdated() {
 }
 
 void CPositionSummaryFrame::OnQuoteRecordsRemoved() {
-  if (!m_view || !HasGlobal() || TheGlobal().IsQuotesWanted()) return;
+  if (!m_view || !HasGlobal() || StationSession().IsQuotesWanted()) return;
   m_view->RelinkQuotes();
 }
 

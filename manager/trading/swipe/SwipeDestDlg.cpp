@@ -62,7 +62,7 @@ void CSwipeDestDlg::FillDestChoice() {
   CString kind;
   GetDlgItemText(kKind, kind);
   const char instrument = kind == LoadResText(kSwipeDestDlgOptionText) ? 'O' : 'E';
-  for (const CString& dest : OfferedDestinations(TheGlobal().GetDestInfoList(), instrument)) {
+  for (const CString& dest : OfferedDestinations(StationDestInfo(), instrument)) {
     if (choice->FindStringExact(-1, dest) < 0) choice->AddString(dest);
   }
 }

@@ -263,7 +263,7 @@ BOOL CL1StatusDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT bar
 }
 
 UINT UpdateMailIconOf(CWnd* item, UINT shown) {
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  CMainFrame* main = HasGlobal() ? StationWindows().GetMainWindow() : nullptr;
   const UINT icon =
       main && main->IsNewMail() ? CL1StatusDlgBar::kIconNewMail : CL1StatusDlgBar::kIconNoMail;
   if (icon == shown) return shown;
@@ -289,7 +289,7 @@ bool CL1StatusDlgBar::ItemHit(UINT id, CPoint point) const {
 
 void CL1StatusDlgBar::OnLButtonDblClk(UINT flags, CPoint point) {
   CDialogBar::OnLButtonDblClk(flags, point);
-  if (ItemHit(kMailId, point) && HasGlobal()) TheGlobal().OpenMailWindow();
+  if (ItemHit(kMailId, point) && HasGlobal()) StationWindows().OpenMailWindow();
 }
 
 CString CL1StatusDlgBar::ItemText(UINT id) const {

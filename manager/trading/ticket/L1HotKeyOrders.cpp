@@ -32,7 +32,7 @@ constexpr std::uint32_t kL1HotKeyOrdersCurrencyRight = 0x8000;
 BOOL CLevelOneFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
   if (HasGlobal() && lParam == 0) {
-    const CHotKeyTable& keys = TheGlobal().HotKeys;
+    const CHotKeyTable& keys = StationHotKeys();
     if (keys.IsHotKeyCommand(id)) {
       OnHotKey(id, false);
       return TRUE;
@@ -49,7 +49,7 @@ void CLevelOneFrame::OnHotKey(WORD id, bool send) {
   // A row waiting for its symbol's quote is not overtaken by the next press.
   if (send && submitHotKeyOnQuote) return;
   currentHotKey = id;
-  const CHotKeyRow* row = TheGlobal().HotKeys.FindRow(id);
+  const CHotKeyRow* row = StationHotKeys().FindRow(id);
   CLevelOneView* view = GetView();
   if (!row || !view) return;
   if (row->Category == CHotKeyRow::kCategoryWindow) {
@@ -94,28 +94,28 @@ void CLevelOneFrame::ExecuteWindowHotKey(const CHotKeyRow& row) {
       break;
     case kActionCancelOrder:
       if (m_row.quoteInfo && HasGlobal()) {
-        TheGlobal().Cache.CancelNewestOrder(m_row.quoteInfo->Sym, m_row.quoteInfo->Instrument, this,
-                                            TheGlobal().Settings.LevelTwo.CxlSeqLifo);
+        StationCache().CancelNewestOrder(m_row.quoteInfo->Sym, m_row.quoteInfo->Instrument, this,
+                                         StationSettings().LevelTwo.CxlSeqLifo);
       }
       break;
     case kActionSendSymbolToLinks:
       if (GetLinkGroup() > 0 && HasGlobal()) {
-        TheGlobal().FrameHub.BroadcastLinkSymbol(m_row.symbol, "", GetLinkGroup(), nullptr, this,
-                                                 false, 0, 0);
+        StationHub().BroadcastLinkSymbol(m_row.symbol, "", GetLinkGroup(), nullptr, this, false, 0,
+                                         0);
       }
       break;
     case kActionBackToSender:
       if (IsOrderTarget() && m_senderId > 0 && HasGlobal()) {
-        TheGlobal().FrameHub.ActivateWindow(m_senderId);
+        StationHub().ActivateWindow(m_senderId);
       }
       break;
     case kActionNextLinkedWindow:
       if (GetLinkGroup() > 0 && HasGlobal()) {
-        TheGlobal().FrameHub.ActivateNextLinked(GetLinkGroup(), nullptr, this);
+        StationHub().ActivateNextLinked(GetLinkGroup(), nullptr, this);
       }
       break;
     default:
-      if (HasGlobal()) TheGlobal().DoWindowHotKey(row, this);
+      if (HasGlobal()) StationWindows().DoWindowHotKey(row, this);
       break;
   }
 }
@@ -156,7 +156,7 @@ bool CLevelOneFrame::DoFormHotKey(int action, CLevelOneView* view) {
 const CHotKeyRow* CLevelOneView::LoadHotKeyTarget(CString& destination) {
   if (!m_frame || !HasGlobal()) return nullptr;
   m_frame->applyHotKeyOnQuote = false;
-  const CHotKeyRow* found = TheGlobal().HotKeys.FindRow(m_frame->currentHotKey);
+  const CHotKeyRow* found = StationHotKeys().FindRow(m_frame->currentHotKey);
   if (!found) return nullptr;
   const CHotKeyRow& row = *found;
   const CString symbol = GetSymbolText();
@@ -206,7 +206,7 @@ CString CLevelOneView::HotKeyPriceText(const CString& keyword, double offset) co
   if (m_frame && m_frame->priceAsNum && HasGlobal() && !price.IsEmpty() &&
       !CFormatting::IsNumericPriceText(price)) {
     const double value =
-        TheGlobal().ParsePriceText(price, m_frame->GetRow().quoteInfo.get(), nullptr);
+        StationFormatting().ParsePriceText(price, m_frame->GetRow().quoteInfo.get(), nullptr);
     if (value > 0) price = DoubleToString(value, false);
   }
   return price;
@@ -296,7 +296,7 @@ class CLevelOneView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
         m_frame(*view.m_frame),
         m_global(TheGlobal()),
         m_root(root),
-        m_quote(TheGlobal().Cache.HoldQuote(view.SentSymbolQuote())),
+        m_quote(StationCache().HoldQuote(view.SentSymbolQuote())),
         m_shown(view.ExtendedTexts()) {}
 
   std::optional<CString> CurrentDestination() override {
@@ -379,7 +379,7 @@ CString CLevelOneView::ResolveHotKeyDestination(const CHotKeyRow& row) {
   if (!m_frame || !HasGlobal()) return CString();
   CString root = GetSymbolText();
   CString shareClass;
-  TheGlobal().SplitShareClass(GetSymbolText(), root, shareClass);
+  StationSymbols().SplitShareClass(GetSymbolText(), root, shareClass);
   CHotKeySource source(*this, root);
   return hotkeys::RowDestination(row, source);
 }

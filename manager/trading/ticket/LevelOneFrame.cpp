@@ -135,9 +135,9 @@ END_MESSAGE_MAP()
 
 CLevelOneFrame::CLevelOneFrame() : CBaseFrame(kKind) {
   SetPeriodicFlags(kTimer1s);
-  SetInstanceSection("OrderEntry", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
+  SetInstanceSection("OrderEntry", HasGlobal() ? StationWindows().GetInstanceNumber(kKind) : 0);
   // The base has listed this window already.
-  m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
+  m_firstOfKind = !HasGlobal() || StationWindows().CountWindows(kKind) <= 1;
   m_sideText = GetSysColor(COLOR_WINDOWTEXT);
   m_sideBack = GetSysColor(COLOR_WINDOW);
   for (int i = 0; i < l1::kAllColumns; ++i) m_columnOrder[static_cast<std::size_t>(i)] = i;
@@ -149,7 +149,7 @@ CLevelOneFrame::~CLevelOneFrame() {
 }
 
 CString CLevelOneFrame::LayoutFile() const {
-  return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
+  return HasGlobal() ? StationWindows().GetLayoutFileName() : CString(".\\$OrvLast.ini");
 }
 
 void CLevelOneFrame::CopyGlobalDefaults(COrderDefaults defaults) {
@@ -358,7 +358,7 @@ BOOL CLevelOneFrame::PreCreateWindow(CREATESTRUCT& cs) {
     m_showMenu = bars.menu;
     m_showStatus = bars.status;
     // The window that opened the ticket keeps where its last ticket stood.
-    const SWindowArgs* args = TheGlobal().GetOpeningArgs();
+    const SWindowArgs* args = StationWindows().GetOpeningArgs();
     if (args && args->placeOwner) {
       const CPoint place = args->placeOwner->GetTicketPlace();
       if (place.x >= 0 && place.y >= 0) {
@@ -388,7 +388,7 @@ int CLevelOneFrame::OnCreate(LPCREATESTRUCT cs) {
   m_quoteBar->SetupColumns(false);
   if (!m_showTitle) ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
   // With several instances running, the caption shows which one this is.
-  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
+  if (HasGlobal() && StationCmdLine().Multi) ShowInstanceCaption();
   if (!m_showMenu) {
     if (CMenu* menu = GetMenu()) {
       SetMenu(nullptr);
@@ -405,8 +405,9 @@ int CLevelOneFrame::OnCreate(LPCREATESTRUCT cs) {
 void CLevelOneFrame::OnClose() {
   if (IsSavingInProgress()) return;
   if (WillSaveOnClose()) SaveSettings();
-  if (CBaseFrame* owner =
-          HasGlobal() && m_placeOwnerId ? TheGlobal().FindFrameByWireId(m_placeOwnerId) : nullptr) {
+  if (CBaseFrame* owner = HasGlobal() && m_placeOwnerId
+                              ? StationWindows().FindFrameByWireId(m_placeOwnerId)
+                              : nullptr) {
     CRect r;
     GetWindowRect(&r);
     owner->SetTicketPlace(r.TopLeft());
@@ -486,7 +487,7 @@ void CLevelOneFrame::OnFrameReady() {
   if (!guard.IsAlive()) return;
   if (m_centreCursor) CentreCursorOnSend();
   // Menus and bars show the new window's state at once.
-  if (HasGlobal()) TheGlobal().RunIdleOnce();
+  if (HasGlobal()) StationWindows().RunIdleOnce();
 }
 
 void CLevelOneFrame::CentreCursorOnSend() {
@@ -515,7 +516,7 @@ void CLevelOneFrame::RefreshSymbol() {
     view->SetSymbolText(openerSymbol);
     useOpenerTexts = true;
     // With automatic quick entry the mode comes on, which loads the symbol.
-    if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_quickOeMode) {
+    if (HasGlobal() && StationSettings().QuickOE.AutoEnable && !m_quickOeMode) {
       ToggleQuickOeMode();
     } else {
       LoadSymbol("", false, true);
@@ -548,7 +549,7 @@ void CLevelOneFrame::RegisterForUpdates(bool on) {
 
 CString CLevelOneFrame::GetDisplaySymbol() const {
   if (!m_row.quoteInfo || !HasGlobal()) return CString();
-  return TheGlobal().JoinShareClass(m_row.quoteInfo->Sym, m_row.quoteInfo->ShareClass());
+  return StationSymbols().JoinShareClass(m_row.quoteInfo->Sym, m_row.quoteInfo->ShareClass());
 }
 
 void CLevelOneFrame::LoadSymbol(const CString& symbolArg, bool force, bool broadcast) {
@@ -575,8 +576,7 @@ void CLevelOneFrame::LoadSymbol(const CString& symbolArg, bool force, bool broad
   m_quoteReplied = false;
   RequestQuote(symbol, true);
   if (broadcast && GetLinkGroup() > 0 && HasGlobal()) {
-    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, "", GetLinkGroup(), nullptr, this, false, 0,
-                                             0);
+    StationHub().BroadcastLinkSymbol(symbol, "", GetLinkGroup(), nullptr, this, false, 0, 0);
   }
   if (m_quoteBar) m_quoteBar->RepaintLine();
 }
@@ -704,7 +704,7 @@ void CLevelOneFrame::OnReplyMsg(CBaseMsg* msg) {
         if (CLevelOneView* view = GetView()) view->SubmitFormOrder();
       }
       // The command states follow the quote at once (the form may have closed the ticket).
-      if (HasGlobal()) TheGlobal().RunIdleOnce();
+      if (HasGlobal()) StationWindows().RunIdleOnce();
       break;
     }
     case MsgTypes::StationListRplyMsg: {
@@ -847,7 +847,7 @@ void CLevelOneFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
 
 void CLevelOneFrame::ApplyAlert(const CAlert2Msg& alert) {
   if (!HasGlobal() || !m_row.quoteInfo || m_row.quoteInfo->Sym != alert.Symbol) return;
-  if (alert.Entitlement != 127 && !TheGlobal().HasMarketPermission(alert.Entitlement)) return;
+  if (alert.Entitlement != 127 && !StationSession().HasMarketPermission(alert.Entitlement)) return;
   if (m_row.Is(l1::kRowMarked) && m_row.Is(l1::kRowNoCellTicks)) return;
   m_row.ApplyStatusMsg(alert);
   FormatLimitTexts();
@@ -858,7 +858,7 @@ void CLevelOneFrame::ApplyAlert(const CAlert2Msg& alert) {
 
 void CLevelOneFrame::ApplyStatusItem() {
   if (!HasGlobal() || !m_row.quoteInfo) return;
-  if (const CMdxInfo* status = TheGlobal().Cache.FindMdxInfo(m_row.quoteInfo->Sym)) {
+  if (const CMdxInfo* status = StationCache().FindMdxInfo(m_row.quoteInfo->Sym)) {
     m_row.ApplyStatusItem(*status);
     FormatLimitTexts();
   }
@@ -880,7 +880,7 @@ void CLevelOneFrame::AcknowledgeStatusClick(int offset) {
     if (offset < kSlot) {
       m_row.Set(CSwRow::kNewsMark, false);
       m_rowDirty = true;
-      TheGlobal().OpenNewsWindow(symbol);
+      StationWindows().OpenNewsWindow(symbol);
       return;
     }
     slot += kSlot;
@@ -896,13 +896,14 @@ void CLevelOneFrame::AcknowledgeStatusClick(int offset) {
   }
   m_row.AcknowledgeStatus();
   m_rowDirty = true;
-  TheGlobal().OpenMdxWindow(symbol);
+  StationWindows().OpenMdxWindow(symbol);
 }
 
 void CLevelOneFrame::FormatLimitTexts() {
   const auto text = [this](double price) {
-    return price == 0 || !HasGlobal() ? CString()
-                                      : TheGlobal().FormatPriceEx(price, m_format.precision);
+    return price == 0 || !HasGlobal()
+               ? CString()
+               : StationFormatting().FormatPriceEx(price, m_format.precision);
   };
   m_row.texts[CSwRow::kTxtBandLow] = text(m_row.bandLowPrice);
   m_row.texts[CSwRow::kTxtBandHigh] = text(m_row.bandHighPrice);
@@ -921,7 +922,7 @@ void CLevelOneFrame::UpdatePosition(const CPositionMsg& msg) {
   const int position = msg.SharesBot - msg.SharesSld + msg.OpeningPosition;
   if (position == m_position) return;
   m_position = position;
-  if (HasGlobal() && TheGlobal().Settings.LevelOne.PosChg == 0) ApplyPositionRule(true);
+  if (HasGlobal() && StationSettings().LevelOne.PosChg == 0) ApplyPositionRule(true);
   if (m_statusBar) m_statusBar->ShowPosition();
 }
 
@@ -1003,9 +1004,9 @@ void CLevelOneFrame::OnSettingsChanged(const SSettingsChange& change) {
   FillTypeCombo();
   FillTifCombo();
   if (CLevelOneView* view = GetView(); view && HasGlobal()) {
-    view->SymbolBox().SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+    view->SymbolBox().SetAutoComplete(StationSettings().General.SymAutoComplete);
   }
-  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
+  if (HasGlobal() && StationCmdLine().Multi) ShowInstanceCaption();
   const CString symbol = GetDisplaySymbol();
   RequestQuote(symbol, false);
   m_position = 0;
@@ -1021,7 +1022,7 @@ void CLevelOneFrame::OnSendToOrderWindow(CDataSocket* source, CBaseFrame* source
     if (CLevelOneView* view = GetView()) view->SetSymbolText(symbol);
   }
   // With automatic quick entry a symbol arriving switches the mode on, which loads it.
-  if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_quickOeMode) {
+  if (HasGlobal() && StationSettings().QuickOE.AutoEnable && !m_quickOeMode) {
     ToggleQuickOeMode();
   } else if (!symbol.IsEmpty()) {
     LoadSymbol("", false, true);
@@ -1037,7 +1038,7 @@ void CLevelOneFrame::OnStationConfig() {
   FillPriceCombo();
   FillTypeCombo();
   if (CComboBox* box = DestBox(); box && HasGlobal()) {
-    const bool swipe = (TheGlobal().StationCfg.Features & 0x20000u) != 0;
+    const bool swipe = (StationConfig().Features & 0x20000u) != 0;
     const int at = box->FindStringExact(-1, "SWIPE");
     if (swipe && at < 0) box->AddString("SWIPE");
     if (!swipe && at >= 0) box->DeleteString(static_cast<UINT>(at));
@@ -1101,7 +1102,7 @@ void CLevelOneFrame::OnUpdateToggleTitleBar(CCmdUI* cmd) {
 void CLevelOneFrame::OnLinkMode() { StartLinkMode(GetDisplaySymbol()); }
 
 void CLevelOneFrame::OnAppExit() {
-  if (CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr) {
+  if (CMainFrame* main = HasGlobal() ? StationWindows().GetMainWindow() : nullptr) {
     main->PostMessage(WM_COMMAND, ID_APP_EXIT);
   }
 }
@@ -1121,10 +1122,10 @@ void CLevelOneFrame::OnSysCommand(UINT id, LPARAM lParam) {
 
 void CLevelOneFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CBaseFrame::OnActivate(state, other, minimized);
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  CMainFrame* main = HasGlobal() ? StationWindows().GetMainWindow() : nullptr;
   if (state == WA_INACTIVE || !main || !main->IsLinkMode()) return;
   // Activated while link mode runs, the ticket joins the group and takes its symbol.
-  SetLinkGroup(TheGlobal().GetLinkGroup());
+  SetLinkGroup(StationWindows().GetLinkGroup());
   const CString& symbol = main->GetLinkSymbol();
   if (symbol.IsEmpty()) return;
   CLevelOneView* view = GetView();
@@ -1156,7 +1157,7 @@ void CLevelOneFrame::OnChooseQuoteColumns() {
   if (!m_quoteBar || !HasGlobal()) return;
   CWndGuard guard(this);
   CL1Settings dialog(this);
-  if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
   CFixedListCtrl& list = m_quoteBar->GetList();
   std::array<int, 26> widths{};
   for (int i = 0; i < l1::kQuoteColumns; ++i) {
@@ -1194,7 +1195,7 @@ void CLevelOneFrame::OnOrderDefaults() {
   v.defOtc = defOtc;
   v.defAcct = defAcct;
   v.defDest = defDest;
-  if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
   quantityRule.qtyToOpen = v.qtyToOpen;
   quantityRule.qtyToClose = v.qtyToClose;
   quantityRule.qtyToInc = v.qtyToInc;
@@ -1243,7 +1244,7 @@ bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
     fault = 2891;
   } else if (order.Acct.IsEmpty()) {
     fault = 2884;
-  } else if (HasGlobal() && !TheGlobal().Cache.FindAccount(order.Acct)) {
+  } else if (HasGlobal() && !StationCache().FindAccount(order.Acct)) {
     fault = 2885;
   } else if (order.Dest.IsEmpty()) {
     fault = 2883;
@@ -1264,7 +1265,7 @@ bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
 
 const COrderUpdateItem* CLevelOneFrame::ChangeOrderRecord() const {
   if (changeOrderNumber <= 0 || !HasGlobal()) return nullptr;
-  return TheGlobal().Cache.FindOrderByNumber(changeOrderNumber);
+  return StationCache().FindOrderByNumber(changeOrderNumber);
 }
 
 void CLevelOneFrame::ApplyOpenerFields(COrderMsg& order) const {
@@ -1404,9 +1405,9 @@ bool CLevelOneFrame::CancelSymbolOrders(const hotkeys::SSymbolCancel& cancel) {
     return false;
   }
   // The quote may have gone while the question was open.
-  if (!hotkeys::ConfirmSymbolCancel(TheGlobal().Settings, cancel, symbol, this) || !m_row.quoteInfo)
+  if (!hotkeys::ConfirmSymbolCancel(StationSettings(), cancel, symbol, this) || !m_row.quoteInfo)
     return false;
-  hotkeys::RunSymbolCancel(TheGlobal().Cache, cancel, symbol, m_row.quoteInfo->Instrument);
+  hotkeys::RunSymbolCancel(StationCache(), cancel, symbol, m_row.quoteInfo->Instrument);
   return true;
 }
 
@@ -1423,7 +1424,7 @@ void CLevelOneFrame::SetAccountContext(bool chosen, CString symbol, CString acco
   if (HasGlobal()) {
     CString root;
     CString shareClass;
-    TheGlobal().SplitShareClass(symbol, root, shareClass);
+    StationSymbols().SplitShareClass(symbol, root, shareClass);
     m_positionSymbol = root;
   } else {
     m_positionSymbol = symbol;
@@ -1432,7 +1433,7 @@ void CLevelOneFrame::SetAccountContext(bool chosen, CString symbol, CString acco
   m_position = 0;
   if (HasGlobal()) {
     const char instrument = m_row.quoteInfo ? m_row.quoteInfo->Instrument : 0;
-    if (const CPositionItemEx* item = TheGlobal().Cache.Positions().FindPositionItem(
+    if (const CPositionItemEx* item = StationCache().Positions().FindPositionItem(
             m_positionSymbol, account, instrument ? instrument : 'E')) {
       m_position = item->Position;
     }
@@ -1518,7 +1519,7 @@ void CLevelOneFrame::SelectDefaults() {
   CComboBox& accountBox = view->AccountBox();
   if (accountBox.SelectString(-1, account) < 0) accountBox.SetWindowText(account);
   if (CLevelOneViewEx* extended = GetViewEx(); extended && HasGlobal()) {
-    const bool stock = TheGlobal().IsStockSymbol(symbol, m_row.quoteInfo.get());
+    const bool stock = StationSymbols().IsStockSymbol(symbol, m_row.quoteInfo.get());
     extended->BrokerField().SetWindowText(stock ? defListed : defOtc);
     extended->StationBox().SetCurSel(-1);
     extended->UpdateTifDefault();
@@ -1575,7 +1576,7 @@ int CLevelOneFrame::WriteDefaultPrice(bool buy) {
     offset = buy ? buyInc : sellInc;
     stop = buy ? buyStp : sellStp;
   } else if (HasGlobal()) {
-    const auto& general = TheGlobal().Settings.VurGeneral;
+    const auto& general = StationSettings().VurGeneral;
     keyword = buy ? general.BuyPricePre : general.SellPricePre;
     offset = buy ? general.BuyIncPre : general.SellIncPre;
     stop = buy ? general.BuyStpPre : general.SellStpPre;
@@ -1589,7 +1590,7 @@ int CLevelOneFrame::WriteDefaultPrice(bool buy) {
   CString text = PriceAndIncToStr(keyword, offset);
   if (useOpenerTexts && !openerPrice.IsEmpty()) text = openerPrice;
   if (priceAsNum && HasGlobal() && !text.IsEmpty() && !CFormatting::IsNumericPriceText(text)) {
-    const double value = TheGlobal().ParsePriceText(text, m_row.quoteInfo.get(), nullptr);
+    const double value = StationFormatting().ParsePriceText(text, m_row.quoteInfo.get(), nullptr);
     if (value > 0) text = DoubleToDisplayString(value);
   }
   view->SetPriceText(text);
@@ -1652,7 +1653,7 @@ void CLevelOneFrame::FillAccountCombo() {
   CString text;
   box->GetWindowText(text);
   box->ResetContent();
-  for (const auto& [key, acct] : TheGlobal().Cache.GetAccounts()) {
+  for (const auto& [key, acct] : StationCache().GetAccounts()) {
     if (!key.IsEmpty()) box->AddString(key);
   }
   if (box->SelectString(-1, text) < 0) box->SetWindowText(text);
@@ -1799,7 +1800,7 @@ bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
     extended->UpdateTifDefault();
     extended->UpdateCurrencyDefault();
     const bool stock =
-        HasGlobal() && TheGlobal().IsStockSymbol(symbol.Trim(), m_row.quoteInfo.get());
+        HasGlobal() && StationSymbols().IsStockSymbol(symbol.Trim(), m_row.quoteInfo.get());
     extended->BrokerField().SetWindowText(stock ? defListed : defOtc);
     if (pendingTypeChoice == 1 || pendingTypeChoice == 2) {
       extended->SelectType(LoadResText(pendingTypeChoice == 1 ? 2823 : 2824));
@@ -1860,7 +1861,7 @@ LRESULT CLevelOneFrame::OnSwitchAndRunHotKey(WPARAM, LPARAM) {
 void CLevelOneFrame::ApplySideColors() {
   CLevelOneView* view = GetView();
   CString side;
-  if (view && HasGlobal() && TheGlobal().Settings.LevelOne.ColorCtrls) {
+  if (view && HasGlobal() && StationSettings().LevelOne.ColorCtrls) {
     view->SideBox().GetWindowText(side);
   }
   COLORREF button = GetSysColor(COLOR_BTNFACE);

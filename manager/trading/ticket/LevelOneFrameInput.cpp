@@ -126,7 +126,7 @@ void CLevelOneFrame::ApplyTabOrder() {
   CLevelOneView* view = GetView();
   if (!view || !HasGlobal()) return;
   CWnd* previous = nullptr;
-  for (const TabOrderEntry& entry : TheGlobal().Settings.LevelOneTabOrder) {
+  for (const TabOrderEntry& entry : StationSettings().LevelOneTabOrder) {
     if (entry.field < 0 || entry.tabStop < 0) continue;
     CWnd* control = view->GetOrderControl(entry.field);
     if (!control || !control->GetSafeHwnd()) continue;
@@ -153,7 +153,7 @@ void CLevelOneFrame::AdjustFunariType(const CString& symbol) {
   if (!view || !HasGlobal()) return;
   CComboBox& box = view->TypeBox();
   const int at = box.FindStringExact(-1, "FUNARI");
-  if (!TheGlobal().IsJapanSymbol(symbol, true)) {
+  if (!StationSymbols().IsJapanSymbol(symbol, true)) {
     if (at >= 0) box.DeleteString(static_cast<UINT>(at));
     return;
   }
@@ -227,7 +227,7 @@ bool CLevelOneFrame::DropSymbol(COleDataObject* data) {
   CLevelOneView* view = GetView();
   if (symbol.IsEmpty() || !view) return true;
   view->SetSymbolText(symbol);
-  if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_quickOeMode) {
+  if (HasGlobal() && StationSettings().QuickOE.AutoEnable && !m_quickOeMode) {
     ToggleQuickOeMode();
   } else {
     LoadSymbol("", false, true);

@@ -57,7 +57,7 @@ IMPLEMENT_DYNCREATE(CLevelOneView, CFormView)
 
 const CStringList* CLevelOneView::FindMultiList(const CString& dest) {
   if (!HasGlobal()) return nullptr;
-  const auto& lists = TheGlobal().Settings.MultiLists;
+  const auto& lists = StationSettings().MultiLists;
   CString bare = dest;
   bare.Remove('[');
   bare.Remove(']');
@@ -131,7 +131,7 @@ void CLevelOneView::OnInitialUpdate() {
   RegisterDrops();
   EnableToolTips(TRUE);
   m_sideBox.Fill(false);
-  if (HasGlobal()) m_symbolBox.SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+  if (HasGlobal()) m_symbolBox.SetAutoComplete(StationSettings().General.SymAutoComplete);
   m_quantitySpin.SetRange32(0, 32767);
   m_quantitySpin.SetPos32(16383);
   CreatePriceBox();
@@ -271,7 +271,7 @@ void CLevelOneView::SetSymbolText(const CString& text) { m_symbolBox.SetWindowTe
 CLevelOneView::SDefaultPrice CLevelOneView::DefaultPrice(char side) const {
   SDefaultPrice price;
   if (!m_frame || !HasGlobal()) return price;
-  const auto& general = TheGlobal().Settings.VurGeneral;
+  const auto& general = StationSettings().VurGeneral;
   const CQuoteInfo* quote = m_frame->GetRow().quoteInfo.get();
   const bool opened = quote && quote->OpenPrice != 0 && quote->OpenPrice != -1.0;
   const bool buy = IsBuyOrder(side);
@@ -319,7 +319,7 @@ bool CLevelOneView::ValidateForm() {
     }
   }
   if (m_accountText.IsEmpty()) return ShowFieldError(NoAccountText(), &m_accountBox);
-  if (HasGlobal() && !TheGlobal().Cache.FindAccount(m_accountText)) {
+  if (HasGlobal() && !StationCache().FindAccount(m_accountText)) {
     return ShowFieldError(kTextUnknownAccount, &m_accountBox);
   }
   if (m_destText.IsEmpty()) return ShowFieldError(kTextNoDest, &m_destBox);
@@ -376,7 +376,7 @@ void CLevelOneView::SendFormOrder() {
   }
   CString root = m_symbolText;
   CString shareClass;
-  if (HasGlobal()) TheGlobal().SplitShareClass(m_symbolText, root, shareClass);
+  if (HasGlobal()) StationSymbols().SplitShareClass(m_symbolText, root, shareClass);
   CWndGuard guard(this);
   const int rounds = std::max(1, m_frame->openerCount);
   for (int round = 0; round < rounds; ++round) {
@@ -442,7 +442,7 @@ void CLevelOneView::ApplyLayoutFields(COrderMsg& order, const CString& root) {
 
 CQuoteInfo* CLevelOneView::SentSymbolQuote() const {
   if (!m_frame || !HasGlobal()) return nullptr;
-  CBaseCache& cache = TheGlobal().Cache;
+  CBaseCache& cache = StationCache();
   const CString typed = GetSymbolText().Trim();
   CQuoteInfo* shown = m_frame->GetRow().quoteInfo.get();
   if (shown && cache.QuoteKey(shown->Sym, shown->ShareClass()) == typed) return shown;
@@ -455,7 +455,7 @@ void CLevelOneView::AfterSend() {
     m_frame->PostMessage(WM_COMMAND, kCmdCloseTicket);
     return;
   }
-  const auto& settings = TheGlobal().Settings.LevelOne;
+  const auto& settings = StationSettings().LevelOne;
   switch (settings.AfterAction) {
     case 0:
       m_symbolBox.SetWindowText("");
@@ -501,7 +501,7 @@ bool CLevelOneView::DestinationNeedsExtended() {
   if (!HasGlobal()) return false;
   CString dest;
   m_destBox.GetWindowText(dest);
-  const CPropDestItemEx* info = TheGlobal().FindDestInfo(dest.Trim(), 'E');
+  const CPropDestItemEx* info = StationDests().FindDestInfo(dest.Trim(), 'E');
   return info && info->MinQty == -1;
 }
 
@@ -525,7 +525,7 @@ void CLevelOneView::OnSendClicked() { SubmitFormOrder(); }
 
 void CLevelOneView::OnClearClicked() {
   if (!m_frame) return;
-  if (HasGlobal() && TheGlobal().Settings.LevelOne.ClearAction == 0) {
+  if (HasGlobal() && StationSettings().LevelOne.ClearAction == 0) {
     m_symbolBox.SetWindowText("");
     m_frame->LoadSymbol("", true, true);
   } else {
@@ -647,8 +647,8 @@ BOOL CLevelOneView::PreTranslateMessage(MSG* msg) {
   }
   if (firstPress && msg->wParam == VK_RETURN && HasGlobal()) {
     // The transmit keys are the frame's.
-    if ((TheGlobal().Settings.Misc.TransmitKey && IsTransmitKey(msg)) || IsAltTransmitKey(msg) ||
-        TheGlobal().Settings.Misc.EnterXmit) {
+    if ((StationSettings().Misc.TransmitKey && IsTransmitKey(msg)) || IsAltTransmitKey(msg) ||
+        StationSettings().Misc.EnterXmit) {
       return FALSE;
     }
     CWnd* focus = GetFocus();

@@ -111,11 +111,11 @@ void CLevelOneViewEx::OnInitialUpdate() {
   CFormView::OnInitialUpdate();  // NOLINT(bugprone-parent-virtual-call)
   RegisterDrops();
   EnableToolTips(TRUE);
-  const bool datesAllowed = HasGlobal() && (TheGlobal().StationCfg.Options & 0x8) != 0;
+  const bool datesAllowed = HasGlobal() && (StationConfig().Options & 0x8) != 0;
   m_dateControl.ShowWindow(datesAllowed ? SW_SHOW : SW_HIDE);
   m_dateLabel.ShowWindow(datesAllowed ? SW_SHOW : SW_HIDE);
   m_sideBox.Fill(true);
-  if (HasGlobal()) m_symbolBox.SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+  if (HasGlobal()) m_symbolBox.SetAutoComplete(StationSettings().General.SymAutoComplete);
   m_currencyBox.Fill();
   ApplyStationRights();
   for (CSpinButtonCtrl* spin : {&m_quantitySpin, &m_stopSpin}) {
@@ -138,8 +138,8 @@ void CLevelOneViewEx::OnInitialUpdate() {
 }
 
 void CLevelOneViewEx::ApplyStationRights() {
-  const std::uint32_t features = HasGlobal() ? TheGlobal().StationCfg.Features : 0;
-  const std::uint32_t features2 = HasGlobal() ? TheGlobal().StationCfg.Features2 : 0;
+  const std::uint32_t features = HasGlobal() ? StationConfig().Features : 0;
+  const std::uint32_t features2 = HasGlobal() ? StationConfig().Features2 : 0;
   const bool currency = (features2 & kCurrencyRight) != 0;
   m_currencyBox.EnableWindow(currency);
   if (!currency) m_currencyBox.SetCurSel(-1);
@@ -191,7 +191,7 @@ void CLevelOneViewEx::SelectType(const CString& text) {
 
 bool CLevelOneViewEx::AllOrNoneDefault() {
   if (!HasGlobal()) return false;
-  const CPropDestItemEx* info = TheGlobal().FindDestInfo(BoxText(m_destBox).Trim(), 'E');
+  const CPropDestItemEx* info = StationDests().FindDestInfo(BoxText(m_destBox).Trim(), 'E');
   return info && info->MinQty == -1;
 }
 
@@ -203,14 +203,15 @@ void CLevelOneViewEx::UpdateAllOrNoneDefault() {
 
 void CLevelOneViewEx::UpdateCurrencyDefault() {
   if (!HasGlobal() || !m_frame) return;
-  SelectStarting(m_currencyBox, TheGlobal().GetSymbolCurrency(BoxText(m_destBox).Trim(), 'E',
-                                                              m_frame->GetRow().quoteInfo.get()));
+  SelectStarting(m_currencyBox,
+                 StationDests().GetSymbolCurrency(BoxText(m_destBox).Trim(), 'E',
+                                                  m_frame->GetRow().quoteInfo.get()));
 }
 
 void CLevelOneViewEx::UpdateTifDefault() {
   if (!HasGlobal() || !m_frame) return;
   CString tif = m_frame->useOpenerTexts ? m_frame->openerTif : CString();
-  if (tif.IsEmpty()) tif = TheGlobal().GetDestInfoTif(BoxText(m_destBox).Trim(), 'E').Trim();
+  if (tif.IsEmpty()) tif = StationDests().GetDestInfoTif(BoxText(m_destBox).Trim(), 'E').Trim();
   SelectStarting(m_tifBox, tif);
   ApplyGoodTilDateRule();
 }
@@ -267,7 +268,7 @@ void CLevelOneViewEx::TrimLayoutTexts() {
 
 bool CLevelOneViewEx::CheckBeforePrice() {
   if (m_tifText == "GTD" && HasGlobal() &&
-      TheGlobal().GetDestRealDest(m_destText, 'E').Trim() != "BVMF") {
+      StationDests().GetDestRealDest(m_destText, 'E').Trim() != "BVMF") {
     return ShowFieldError(kTextGtdRefused, &m_tifBox);
   }
   return true;

@@ -68,7 +68,7 @@ BOOL COeSettingsDlg::OnInitDialog() {
 void COeSettingsDlg::FillLists() {
   const auto combo = [this](UINT id) { return static_cast<CComboBox*>(GetDlgItem(id)); };
   if (CComboBox* accounts = combo(kAccountId); accounts && HasGlobal()) {
-    for (const auto& [name, item] : TheGlobal().Cache.GetAccounts()) {
+    for (const auto& [name, item] : StationCache().GetAccounts()) {
       if (!name.IsEmpty()) accounts->AddString(name);
     }
     accounts->InsertString(0, "*");
@@ -99,9 +99,9 @@ void COeSettingsDlg::FillLists() {
     box->AddString(LoadResText(kTextFlatBuys));
     box->AddString(LoadResText(kTextFlatShorts));
   }
-  const char type = HasGlobal() ? TheGlobal().GetStationType() : 0;
-  const bool stopLimits = HasGlobal() && (TheGlobal().StationCfg.Features & 0x100u) != 0 &&
-                          (!secondStopNeedsServerFlag || TheGlobal().IsServerStop());
+  const char type = HasGlobal() ? StationSession().GetStationType() : 0;
+  const bool stopLimits = HasGlobal() && (StationConfig().Features & 0x100u) != 0 &&
+                          (!secondStopNeedsServerFlag || StationSession().IsServerStop());
   for (UINT id : {kBuyStopId, kSellStopId}) {
     CComboBox* box = combo(id);
     if (!box) continue;
@@ -115,7 +115,7 @@ void COeSettingsDlg::CreatePriceBox(CPriceSpinCombo& box, UINT placeId, UINT id)
   if (!box.CreateInPlaceOf(this, placeId, id)) return;
   CPriceEdit& edit = box.GetCombo().GetEdit();
   if (HasGlobal()) {
-    const auto& general = TheGlobal().Settings.VurGeneral;
+    const auto& general = StationSettings().VurGeneral;
     edit.SetIncAmt(general.PriceInc);
     edit.SetIncAmtLR(general.PriceIncLR);
     edit.SetShiftIncAmt(general.PriceIncShift);
@@ -155,7 +155,7 @@ void COeSettingsDlg::ShowValues(const SValues& v) {
 
 void COeSettingsDlg::OnReload() {
   if (!HasGlobal()) return;
-  const auto& general = TheGlobal().Settings.VurGeneral;
+  const auto& general = StationSettings().VurGeneral;
   SValues v;
   v.qtyToOpen = general.QtyToOpen;
   v.qtyToClose = general.QtyToClose;

@@ -31,7 +31,9 @@ class SpreadModel : public ::testing::Test {
     record->BidPrice = bid;
     record->AskPrice = ask;
     record->NumberI10 = contractSize;
-    return File(record->Sym + ".O", std::move(record));
+    // The key first: a parameter taking the record may be made before the key is read.
+    const CString key = record->Sym + ".O";
+    return File(key, std::move(record));
   }
   const CQuoteInfo* Stock(double bid, double ask) {
     auto record = std::make_unique<CQuoteInfo>();

@@ -124,7 +124,7 @@ void CActLogFrame::OnReplyMsg(CBaseMsg* msg) {
 void CActLogFrame::SetWindowTitle(const CString& text) {
   // Before a login there is no station to name: the window's kind alone.
   if (text.IsEmpty()) {
-    CBaseFrame::SetWindowTitle(CGlobal::FrameKindName(GetKind()));
+    CBaseFrame::SetWindowTitle(CStationWindows::FrameKindName(GetKind()));
     return;
   }
   CString title = m_notification ? text : FormatResText(kTextActivityTitle, text.GetString());

@@ -80,14 +80,14 @@ void COrderMaintFrame::OnReplyMsg(CBaseMsg* msg) {
       OnStationListReply(*static_cast<CStationListRplyMsg*>(msg));
       break;
     case MsgTypes::OrderRecordRqstMsg:
-      warn(LoadResText(kTextRecordReturned), CGlobal::FrameKindName(kKind));
+      warn(LoadResText(kTextRecordReturned), CStationWindows::FrameKindName(kKind));
       break;
     case MsgTypes::OrderRecordRplyMsg:
       if (m_view) m_view->OnOrderRecordReply(*static_cast<COrderRecordRplyMsg*>(msg));
       break;
     case MsgTypes::OrderMaintRqstMsg:
       MessageBeep(MB_ICONEXCLAMATION);
-      warn(LoadResText(kTextChangeReturned), CGlobal::FrameKindName(kKind));
+      warn(LoadResText(kTextChangeReturned), CStationWindows::FrameKindName(kKind));
       break;
     case MsgTypes::OrderMaintRplyMsg: {
       const auto& reply = *static_cast<COrderMaintRplyMsg*>(msg);

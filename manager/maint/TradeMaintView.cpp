@@ -546,7 +546,7 @@ void CTradeMaintView::OnSave() {
   }
   m_symbol.AddStringToHistory();
   if (auto* acronyms = static_cast<CComboBox*>(GetDlgItem(kAcronym))) {
-    CGlobal::ComboMoveToTop(acronyms, form.acronym);
+    CStationWindows::ComboMoveToTop(acronyms, form.acronym);
   }
   SaveContraLists();
   OnNewTrade();
@@ -659,7 +659,7 @@ CString CTradeMaintView::BuildContraText() {
   }
   for (int i = 0; i < 4; ++i) {
     auto* combo = static_cast<CComboBox*>(GetDlgItem(kContraControls[i]));
-    if (combo && !parts[i].IsEmpty()) CGlobal::ComboMoveToTop(combo, parts[i]);
+    if (combo && !parts[i].IsEmpty()) CStationWindows::ComboMoveToTop(combo, parts[i]);
   }
   return JoinContra(IsDlgButtonChecked(kCarded) == BST_CHECKED, parts);
 }
@@ -677,7 +677,7 @@ void CTradeMaintView::LoadDefaults() {
   WriteForm(f);
   SetNow();
   if (auto* acronyms = static_cast<CComboBox*>(GetDlgItem(kAcronym))) {
-    if (!f.acronym.IsEmpty()) CGlobal::ComboMoveToTop(acronyms, f.acronym);
+    if (!f.acronym.IsEmpty()) CStationWindows::ComboMoveToTop(acronyms, f.acronym);
   }
   UpdateEnabling();
 }

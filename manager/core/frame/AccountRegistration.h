@@ -6,9 +6,7 @@
 #include "utility/MsgEnums.h"
 
 class CBaseFrame;
-class CGlobal;
 
 // Registers `frame` for (or, with `on` false, takes it off) these message types of every
 // account; false, with nothing sent, when the station holds no account.
-bool RegisterForAccounts(CGlobal& global, CBaseFrame* frame, bool on,
-                         std::initializer_list<MsgTypes> types);
+bool RegisterForAccounts(CBaseFrame* frame, bool on, std::initializer_list<MsgTypes> types);

@@ -462,7 +462,7 @@ CFrameHub::SWindowRef CFrameHub::FindNextInLinkGroup(int group, CDataSocket* cur
   if (group <= 0) return first;
   bool passed = false;
   for (CDataSocket* program : ProgramsInService(m_global)) {
-    if (!CGlobal::IsAutoCloseKind(program->PeerProcessType)) continue;
+    if (!CSymbolTests::IsAutoCloseKind(program->PeerProcessType)) continue;
     if (ProgramLinkGroup(m_global, program) == group) {
       if (passed) return {program, nullptr};
       if (!first) first.Program = program;
@@ -470,7 +470,7 @@ CFrameHub::SWindowRef CFrameHub::FindNextInLinkGroup(int group, CDataSocket* cur
     passed = passed || program == current;
   }
   for (CBaseFrame* frame : m_global.GetFrameList()) {
-    if (!CGlobal::IsAutoCloseKind(frame->GetKind())) continue;
+    if (!CSymbolTests::IsAutoCloseKind(frame->GetKind())) continue;
     if (frame->GetLinkGroup() == group) {
       if (passed) return {nullptr, frame};
       if (!first) first.Frame = frame;
@@ -576,10 +576,10 @@ void CFrameHub::BroadcastLinkSymbol(const CString& symbol, const CString& second
   } else {
     m_global.BroadcastToLocalClients(&msg, source);
   }
-  const bool tradingSource = CGlobal::IsAutoCloseKind(sourceKind);
+  const bool tradingSource = CSymbolTests::IsAutoCloseKind(sourceKind);
   ForEachFrame(m_global, [&](CBaseFrame& f) {
     if (&f == sourceFrame) return;
-    if (tradingApart && tradingSource && CGlobal::IsAutoCloseKind(f.GetKind())) return;
+    if (tradingApart && tradingSource && CSymbolTests::IsAutoCloseKind(f.GetKind())) return;
     f.OnLinkSymbol(symbol, second, group, side, price, size);
   });
 }

@@ -269,7 +269,7 @@ CDocTemplate* CGlobal::GetKindTemplate(int kind) const {
   return found == m_kindTemplates.end() ? nullptr : found->second;
 }
 
-UINT CGlobal::KindTemplateId(int kind) {
+UINT CStationWindows::KindTemplateId(int kind) {
   const SKindRow* row = FindKindRow(kind);
   return row ? row->templateId : 0;
 }
@@ -520,7 +520,7 @@ void CGlobal::ReportWindowOpened(int kind) {
   main->Send(&opened, false);
 }
 
-CString CGlobal::FrameKindName(int kind) {
+CString CStationWindows::FrameKindName(int kind) {
   static constexpr std::pair<int, UINT> kNames[] = {
       {101, 3008}, {102, 3009}, {104, 3014}, {105, 3015}, {106, 3016}, {107, 3018}, {108, 3021},
       {109, 3020}, {111, 3022}, {112, 3023}, {116, 3019}, {118, 3024}, {119, 3025}, {120, 3026},

@@ -74,11 +74,11 @@ void CRegistrationTableDlg::FillTable() {
     }
   }
   sources.FrameKindName = [](const CBaseFrame* frame) {
-    return CGlobal::FrameKindName(frame->GetKind());
+    return CStationWindows::FrameKindName(frame->GetKind());
   };
   sources.ProgramKindName = [](const CMsgSubscriber* subscriber) {
     const auto* program = dynamic_cast<const CDataSocket*>(subscriber);
-    return CGlobal::FrameKindName(program ? program->PeerProcessType : 0);
+    return CStationWindows::FrameKindName(program ? program->PeerProcessType : 0);
   };
   std::function<void(const CRegTreeNode&, HTREEITEM)> add = [&](const CRegTreeNode& node,
                                                                 HTREEITEM parent) {

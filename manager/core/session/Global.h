@@ -264,8 +264,6 @@ class CGlobal : public CSettingsHost,
   void HandleQtyFieldKey(const MSG& msg, CEdit* qtyEdit, CPriceEdit* priceEdit, CBaseFrame* frame,
                          CComboBox* keyCombo, CEdit* keyEdit, int positionQty,
                          CComboBox* displayQty) override;
-  // The name of a key combination (flags 1 Shift, 2 Ctrl, 4 Alt, 8 extended).
-  static CString HotKeyText(UINT flags, UINT virtualKey);
   // The program-wide actions of a window hot key that the window does not handle itself: 30
   // clears the order-target window's symbol, 36 restores and 37 minimises every window, 44
   // activates the next window, 45 cancels every swipe order, 47 closes a trading window, 60
@@ -273,18 +271,8 @@ class CGlobal : public CSettingsHost,
   void DoWindowHotKey(const CHotKeyRow& row, CBaseFrame* frame) override;
 
   // --- Shared drawing
-  // The upper half a vertical gradient of the two 16-bit colours, the rest solid.
-  static void DrawGradient(CDC* dc, const CRect& rect, COLORREF solid, WORD red1, WORD green1,
-                           WORD blue1, WORD red2, WORD green2, WORD blue2);
-  static COLORREF DarkenColor(COLORREF color, int amount);
-  // The text colour of an order row: kinds 7 and 11 draw on a light background, 100 is the
-  // locate monitor's, the others draw on a dark one.
-  static COLORREF GetOrderStatusColor(const COrderUpdateItem* order, int cellKind);
   // Adds "[name]" for each multi-destination list of 'E' or 'O', once.
   void FillBracketedNameCombo(CComboBox* combo, char instrument) override;
-  // A most-recent-first list: the text goes to the top and is selected.
-  static void ComboMoveToTop(CComboBox* combo, const CString& text);
-  static void SetListBoxExtent(CListBox* list);
   // A status line of the main window shown at once, during long work on the GUI thread.
   void SetStatusPaneText(int pane, const CString& text);
   // The quick order-entry destinations after and before `text`, wrapping.
@@ -378,10 +366,6 @@ class CGlobal : public CSettingsHost,
   CBaseFrame* OpenChartWindow(const CString& symbol = {}, bool link = false) override;  // 162
   // Always a new window: an account, a symbol and a third value.
   CBaseFrame* OpenOrderHistoryWindow(const SWindowArgs& args = {}) override;
-  // The kinds' document templates, by kind (0 for a kind without one).
-  static UINT KindTemplateId(int kind);
-  // The display name of a window kind.
-  static CString FrameKindName(int kind);
   // The main icon's resource number and the main window's settings section.
   static UINT GetAppIconId() { return 110; }
   static const char* GetMainSectionName() { return "ZevIdav"; }
@@ -517,9 +501,6 @@ class CGlobal : public CSettingsHost,
 
   // --- What the message handlers ask of the session
   // -----------------------------------------------
-  // The kinds of trading window: level 1 and 2, the mini ticket, the ladder, the list entry and
-  // the options ticket.
-  static bool IsAutoCloseKind(int kind);
   // Tells the order server a window of `kind` opened (general action 80).
   void ReportWindowOpened(int kind);
   // Posts the exit command; with `confirm` the user is asked first.
@@ -808,10 +789,6 @@ class CGlobal : public CSettingsHost,
   int GetQuoteSymbolLimit() const;
   static bool HasStationSymbolLimit(const CStationItem* station);
   static int GetStationSymbolLimit(const CStationItem* station);
-  // How many of the three colour channels are 0 or below: a colour with three cannot darken.
-  static int CountEmptyChannels(int red, int green, int blue) {
-    return (red <= 0) + (green <= 0) + (blue <= 0);
-  }
   // The account and trader lists: the rights bit, a supervisor station or the super user.
   bool MayOpenAcctList() const;
   bool MayOpenTraderList() const;
@@ -1087,6 +1064,3 @@ class CGlobal : public CSettingsHost,
 // The live central object. Only while one exists (HasGlobal).
 CGlobal& TheGlobal();
 bool HasGlobal();
-// A box a server's reply asks for over `owner`: through the session's ServerModals when there
-// is a session, at once otherwise.
-void ShowServerReplyBox(CWnd* owner, const CString& text, const CString& caption, UINT type);

@@ -14,14 +14,8 @@ namespace {
 
 constexpr char kValuesFile[] = ".\\$OrvValues.ini";
 constexpr char kSpecialValues[] = "SpecialValues";
-constexpr int kTradingKinds[] = {101, 102, 124, 132, 135, 136, 141};
 
 }  // namespace
-
-bool CGlobal::IsAutoCloseKind(int kind) {
-  return std::find(std::begin(kTradingKinds), std::end(kTradingKinds), kind) !=
-         std::end(kTradingKinds);
-}
 
 void CGlobal::PostExitCommand(bool confirm) { PostExit(confirm); }
 

@@ -17,8 +17,8 @@
 
 void CGlobal::CreateGdiObjects() { Drawing.Create(m_buttonFace); }
 
-void CGlobal::DrawGradient(CDC* dc, const CRect& rect, COLORREF solid, WORD red1, WORD green1,
-                           WORD blue1, WORD red2, WORD green2, WORD blue2) {
+void CSharedDrawing::DrawGradient(CDC* dc, const CRect& rect, COLORREF solid, WORD red1,
+                                  WORD green1, WORD blue1, WORD red2, WORD green2, WORD blue2) {
   if (!dc) return;
   const int split = rect.top + (rect.bottom - rect.top) / 2 + 1;
   TRIVERTEX vertices[2];
@@ -37,7 +37,7 @@ void CGlobal::DrawGradient(CDC* dc, const CRect& rect, COLORREF solid, WORD red1
   dc->FillSolidRect(CRect(rect.left, split, rect.right, rect.bottom), solid);
 }
 
-COLORREF CGlobal::DarkenColor(COLORREF color, int amount) {
+COLORREF CSharedDrawing::DarkenColor(COLORREF color, int amount) {
   int channels[3] = {GetRValue(color), GetGValue(color), GetBValue(color)};
   // The darkening is spread over the channels that still have light; a channel that reaches 0
   // hands its part to the others on the next pass.
@@ -54,7 +54,7 @@ COLORREF CGlobal::DarkenColor(COLORREF color, int amount) {
   return RGB(channels[0], channels[1], channels[2]);
 }
 
-COLORREF CGlobal::GetOrderStatusColor(const COrderUpdateItem* order, int cellKind) {
+COLORREF CSharedDrawing::GetOrderStatusColor(const COrderUpdateItem* order, int cellKind) {
   if (!order) return GetSysColor(COLOR_WINDOWTEXT);
   const bool dark = cellKind == 7 || cellKind == 11;
   const bool locate = cellKind == 100;
@@ -105,7 +105,7 @@ void CGlobal::FillBracketedNameCombo(CComboBox* combo, char instrument) {
   }
 }
 
-void CGlobal::ComboMoveToTop(CComboBox* combo, const CString& text) {
+void CStationWindows::ComboMoveToTop(CComboBox* combo, const CString& text) {
   if (!combo || text.IsEmpty()) return;
   if (const int found = combo->FindStringExact(-1, text); found >= 0) {
     combo->DeleteString(static_cast<UINT>(found));
@@ -114,7 +114,7 @@ void CGlobal::ComboMoveToTop(CComboBox* combo, const CString& text) {
   combo->SetCurSel(0);
 }
 
-void CGlobal::SetListBoxExtent(CListBox* list) {
+void CStationWindows::SetListBoxExtent(CListBox* list) {
   if (!list) return;
   CDC* dc = list->GetDC();
   if (!dc) return;

@@ -308,7 +308,7 @@ void CGlobal::HandleQtyFieldKey(const MSG& msg, CEdit* qtyEdit, CPriceEdit* pric
   ChooseQuickDestination(Settings.QuickOeDestMap, key);
 }
 
-CString CGlobal::HotKeyText(UINT flags, UINT virtualKey) {
+CString CStationWindows::HotKeyText(UINT flags, UINT virtualKey) {
   CString text;
   if (flags & 0x02) text += LoadResText(kTextCtrl);
   if (flags & 0x01) text += LoadResText(kTextShift);

@@ -59,8 +59,8 @@ COrderAttribDlg::COrderAttribDlg(CWnd* owner, OrvTime now)
 COrderAttribDlg::COrderAttribDlg(UINT templateId, CWnd* owner, OrvTime now)
     : CDialog(templateId, owner), m_locateTime(now), m_rcvdTime(now) {}
 
-void COrderAttribDlg::FillDefaults(CGlobal& global, int windowQty, const CQuoteItem* quote) {
-  if (const CPropDestItemEx* info = global.CDestServices::FindDestInfo(m_dest, 'E')) {
+void COrderAttribDlg::FillDefaults(int windowQty, const CQuoteItem* quote) {
+  if (const CPropDestItemEx* info = StationDests().FindDestInfo(m_dest, 'E')) {
     if (info->MinQty == -1) {
       m_minQtyText = LoadResText(kAllOrNoneText);
     } else {
@@ -71,21 +71,22 @@ void COrderAttribDlg::FillDefaults(CGlobal& global, int windowQty, const CQuoteI
     if (m_pegged) {
       m_pegOffset = info->PegDiff;
       if (info->PegType) m_pegType = PegTypeToString(info->PegType);
-      m_pegLimit = global.EvalPriceKeyword(info->PegLimitRef, info->PegLimitOffset, quote);
+      m_pegLimit =
+          StationFormatting().EvalPriceKeyword(info->PegLimitRef, info->PegLimitOffset, quote);
     }
   }
-  const auto& misc = global.Settings.Misc;
+  const auto& misc = StationSettings().Misc;
   m_trailing = m_trailingAllowed && misc.AutoTstp ? 1 : 0;
   m_trailAmount = m_trailingAllowed ? misc.TrailAmt : 0;
   m_trailIncrement = m_trailingAllowed ? misc.TrailInc : 0;
 }
 
-bool COrderAttribDlg::RunFor(CGlobal& global, CBaseFrame* owner,
-                             const std::function<void()>& send) {
-  if (global.DoModal(this, true) != IDOK) return false;
-  HandTo(global.FrameHub.OrderAttributes, owner);
+bool COrderAttribDlg::RunFor(CBaseFrame* owner, const std::function<void()>& send) {
+  if (StationWindows().DoModal(this, true) != IDOK) return false;
+  CFrameHub& hub = StationHub();
+  HandTo(hub.OrderAttributes, owner);
   send();
-  global.FrameHub.OrderAttributes.Clear(owner);
+  hub.OrderAttributes.Clear(owner);
   return true;
 }
 

@@ -13,7 +13,6 @@
 #include "platform/ui/frames/Dialog.h"
 
 class CBaseFrame;
-class CGlobal;
 class CPendingOrderAttributes;
 class CQuoteItem;
 
@@ -54,12 +53,12 @@ class COrderAttribDlg : public CDialog {
   // quantity, display size and discretion of the destination's record, its peg values when
   // pegged (the peg limit evaluated for `quote`), the trader's trailing-stop defaults when
   // trailing is allowed. Set m_dest and the flags first.
-  void FillDefaults(CGlobal& global, int windowQty, const CQuoteItem* quote);
+  void FillDefaults(int windowQty, const CQuoteItem* quote);
 
   // Runs the dialog over the owner with the other windows disabled; on OK the values become
   // the owner's pending attributes for the one order `send` sends, and are cleared after it.
   // False when the trader cancelled.
-  bool RunFor(CGlobal& global, CBaseFrame* owner, const std::function<void()>& send);
+  bool RunFor(CBaseFrame* owner, const std::function<void()>& send);
 
   // The chosen values, pending for the owner's orders.
   void HandTo(CPendingOrderAttributes& pending, CBaseFrame* owner) const;

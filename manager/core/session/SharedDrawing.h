@@ -10,8 +10,22 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/GdiObjects.h"
 
+class COrderUpdateItem;
+
 class CSharedDrawing {
  public:
+  // The upper half a vertical gradient of the two 16-bit colours, the rest solid.
+  static void DrawGradient(CDC* dc, const CRect& rect, COLORREF solid, WORD red1, WORD green1,
+                           WORD blue1, WORD red2, WORD green2, WORD blue2);
+  static COLORREF DarkenColor(COLORREF color, int amount);
+  // How many of the three colour channels are 0 or below: a colour with three cannot darken.
+  static int CountEmptyChannels(int red, int green, int blue) {
+    return (red <= 0) + (green <= 0) + (blue <= 0);
+  }
+  // The text colour of an order row: kinds 7 and 11 draw on a light background, 100 is the
+  // locate monitor's, the others draw on a dark one.
+  static COLORREF GetOrderStatusColor(const COrderUpdateItem* order, int cellKind);
+
   enum class BrushColor {
     ButtonFace,
     Window,

@@ -62,3 +62,7 @@ class CStationSession {
   CStationSession(const CStationSession&) = default;
   CStationSession& operator=(const CStationSession&) = default;
 };
+
+// A box a server's reply asks for over `owner`: through the session's ServerModals when there
+// is a session, at once otherwise.
+void ShowServerReplyBox(CWnd* owner, const CString& text, const CString& caption, UINT type);

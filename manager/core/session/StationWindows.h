@@ -9,6 +9,7 @@
 
 #include "manager/core/session/WindowArgs.h"
 #include "platform/base/String.h"
+#include "platform/base/Types.h"
 #include "platform/loop/Handle.h"
 
 class CBaseFrame;
@@ -17,6 +18,7 @@ class CDialog;
 class CDocTemplate;
 class CEdit;
 class CHotKeyRow;
+class CListBox;
 class CMainFrame;
 class CPriceEdit;
 class CPropertySheet;
@@ -103,6 +105,15 @@ class CStationWindows {
   virtual void FillBracketedNameCombo(CComboBox* combo, char instrument) = 0;
   virtual CString GetNextListEntry(const CString& text) const = 0;
   virtual CString GetPrevListEntry(const CString& text) const = 0;
+
+  // The display name of a window kind, and its document template (0 for a kind without one).
+  static CString FrameKindName(int kind);
+  static UINT KindTemplateId(int kind);
+  // The name of a key combination (flags 1 Shift, 2 Ctrl, 4 Alt, 8 extended).
+  static CString HotKeyText(UINT flags, UINT virtualKey);
+  // A most-recent-first list: the text goes to the top and is selected.
+  static void ComboMoveToTop(CComboBox* combo, const CString& text);
+  static void SetListBoxExtent(CListBox* list);
 
  protected:
   CStationWindows() = default;

@@ -39,8 +39,8 @@ CTlAssignPage::CTlAssignPage(UINT templateId, SMoveIds ids, TraderEdit::SValues&
 CListBox* CTlAssignPage::Box(int id) { return static_cast<CListBox*>(GetDlgItem(id)); }
 
 void CTlAssignPage::SetExtents() {
-  if (CListBox* available = Box(kAvailable)) CGlobal::SetListBoxExtent(available);
-  if (CListBox* assigned = Box(kAssigned)) CGlobal::SetListBoxExtent(assigned);
+  if (CListBox* available = Box(kAvailable)) CStationWindows::SetListBoxExtent(available);
+  if (CListBox* assigned = Box(kAssigned)) CStationWindows::SetListBoxExtent(assigned);
 }
 
 void CTlAssignPage::TakeFromAvailable(const CString& name) {

@@ -60,7 +60,7 @@ CString AmCellOf(const SAmEntry& entry, const SAmContext& ctx) {
 }
 
 bool AmStatusColour(const SAmEntry& entry, const SAmContext&, COLORREF& colour) {
-  colour = CGlobal::GetOrderStatusColor(&entry.record, 0);
+  colour = CSharedDrawing::GetOrderStatusColor(&entry.record, 0);
   return true;
 }
 

@@ -136,13 +136,13 @@ int CBobFrame::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CBobFrame::SetWindowTitle(const CString& text) {
-  CBaseFrame::SetWindowTitle(text.IsEmpty() ? CGlobal::FrameKindName(kKind) : text);
+  CBaseFrame::SetWindowTitle(text.IsEmpty() ? CStationWindows::FrameKindName(kKind) : text);
 }
 
 void CBobFrame::OnFrameReady() {
   CBaseFrame::OnFrameReady();
   if (m_view) m_view->SymbolBox().SetFocus();
-  SetWindowTitle(CGlobal::FrameKindName(kKind));
+  SetWindowTitle(CStationWindows::FrameKindName(kKind));
   RestoreSymbol();
 }
 
@@ -707,7 +707,7 @@ bool CBobView::ExportToFile(const CString& path) {
   }
   const bool written = ReplaceFileContents(path.GetString(), bytes);
   XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextExportDone : kTextTsExportFailed),
-              CGlobal::FrameKindName(CBobFrame::kKind),
+              CStationWindows::FrameKindName(CBobFrame::kKind),
               MB_OK | (written ? MB_ICONINFORMATION : MB_ICONWARNING), nullptr);
   return written;
 }

@@ -726,8 +726,7 @@ void COptionsChainFrame::OnAccountsReset() {
 
 void COptionsChainFrame::RegisterPositions(bool on) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  RegisterForAccounts(global, this, on, {MsgTypes::PositionMsg});
+  RegisterForAccounts(this, on, {MsgTypes::PositionMsg});
 }
 
 void COptionsChainFrame::OnInterestRatesChanged(const std::map<CString, double>&) {

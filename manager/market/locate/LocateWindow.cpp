@@ -65,7 +65,7 @@ CString LocateCellOf(const SLocateRow& row, const SLocateContext& ctx) {
 }
 
 bool LocateStatusColour(const SLocateRow& row, const SLocateContext&, COLORREF& colour) {
-  colour = CGlobal::GetOrderStatusColor(row.order.get(), 100);
+  colour = CSharedDrawing::GetOrderStatusColor(row.order.get(), 100);
   return true;
 }
 

@@ -364,7 +364,7 @@ BOOL CTradeSumFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
 void CTradeSumFrame::Register() {
   if (!HasGlobal()) return;
   RegisterForAccounts(
-      TheGlobal(), this, true,
+      this, true,
       {MsgTypes::PositionMsg, MsgTypes::TradeUpdateMsg, MsgTypes::OptionsTradeUpdateMsg,
        MsgTypes::FuturesTradeUpdateMsg, MsgTypes::ForexTradeUpdateMsg});
 }

@@ -294,7 +294,7 @@ void CAoeOrderView::FillOrderRow(int row, const COrderUpdateItem& order) {
   SetSideColour(row);
   if (const int col = ColumnOfId(kStatusId); col >= 0) {
     grid.SetItemText(row, col, CCodeTexts::OrderStatusText(&order));
-    grid.SetItemFgColour(row, col, CGlobal::GetOrderStatusColor(&order, 0));
+    grid.SetItemFgColour(row, col, CSharedDrawing::GetOrderStatusColor(&order, 0));
   }
   if (const int col = ColumnOfId(kLvsQtyId); col >= 0)
     grid.SetItemText(row, col, AoeIntText(order.LvsQty));
@@ -339,7 +339,7 @@ void CAoeOrderView::OnOrderId(const COrderIdMsg& msg) {
     if (!data || !data->order || data->order->RecordId != msg.RecordId) continue;
     if (const int col = ColumnOfId(kStatusId); col >= 0) {
       m_grid->SetItemText(row, col, CCodeTexts::OrderStatusText(data->order.get()));
-      m_grid->SetItemFgColour(row, col, CGlobal::GetOrderStatusColor(data->order.get(), 0));
+      m_grid->SetItemFgColour(row, col, CSharedDrawing::GetOrderStatusColor(data->order.get(), 0));
     }
     m_grid->RedrawRow(row);
     return;

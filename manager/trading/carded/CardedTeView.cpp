@@ -396,7 +396,7 @@ bool CCardedTeView::SendTrade() {
   if (auto* acronyms = static_cast<CComboBox*>(GetDlgItem(kAcronymId))) {
     CString acronym = entry.acronym;
     acronym.Trim();
-    if (!acronym.IsEmpty()) CGlobal::ComboMoveToTop(acronyms, acronym);
+    if (!acronym.IsEmpty()) CStationWindows::ComboMoveToTop(acronyms, acronym);
   }
   ClearForm();
   return true;

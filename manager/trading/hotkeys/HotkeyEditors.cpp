@@ -185,9 +185,10 @@ std::pair<UINT, UINT> CEditSpecialHotkeyDlg::ActionTexts(int action) {
 BOOL CEditSpecialHotkeyDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!m_row) return TRUE;
-  const CString key = m_row->KeyCode ? CGlobal::HotKeyText(static_cast<UINT>(m_row->Modifiers),
-                                                           static_cast<UINT>(m_row->KeyCode) & 0xFF)
-                                     : Res(kTextNoKeyName);
+  const CString key = m_row->KeyCode
+                          ? CStationWindows::HotKeyText(static_cast<UINT>(m_row->Modifiers),
+                                                        static_cast<UINT>(m_row->KeyCode) & 0xFF)
+                          : Res(kTextNoKeyName);
   SetDlgItemText(kKeyText, key);
   SetDlgItemText(kActionText, CCodeTexts::HotkeyActionToText(m_row->Action));
   const auto [description, note] = ActionTexts(m_row->Action);

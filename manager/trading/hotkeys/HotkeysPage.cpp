@@ -216,8 +216,8 @@ struct SHotkeyColumn {
 const SHotkeyColumn kHotkeyColumns[CHotkeysPage::kColumns] = {
     {4540, 0, false,
      [](const CHotKeyRow& row) {
-       return CGlobal::HotKeyText(static_cast<UINT>(row.Modifiers),
-                                  static_cast<UINT>(row.KeyCode) & 0xFF);
+       return CStationWindows::HotKeyText(static_cast<UINT>(row.Modifiers),
+                                          static_cast<UINT>(row.KeyCode) & 0xFF);
      }},
     {2792, 6, false, [](const CHotKeyRow& row) { return row.Label; }},
     {2621, 14, false,

@@ -400,8 +400,7 @@ void CDomeFrame::SubscribeDepth(const CString& text, bool subscribe) {
 
 void CDomeFrame::RegisterUpdates(bool on) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  RegisterForAccounts(global, this, on,
+  RegisterForAccounts(this, on,
                       {MsgTypes::PositionMsg, MsgTypes::FuturesOrderUpdateMsg,
                        MsgTypes::FuturesTradeUpdateMsg, MsgTypes::LogMsg});
 }

@@ -413,8 +413,8 @@ void CDomeView::LoadColours() {
   m_colours.bidText = m_settings.bidText;
   m_colours.askBack = m_settings.askBack;
   m_colours.askText = m_settings.askText;
-  m_colours.bidBackDark = CGlobal::DarkenColor(m_colours.bidBack, 60);
-  m_colours.askBackDark = CGlobal::DarkenColor(m_colours.askBack, 60);
+  m_colours.bidBackDark = CSharedDrawing::DarkenColor(m_colours.bidBack, 60);
+  m_colours.askBackDark = CSharedDrawing::DarkenColor(m_colours.askBack, 60);
   m_colours.windowText = GetSysColor(COLOR_WINDOWTEXT);
 }
 

@@ -611,7 +611,7 @@ void CLevelTwoView::OpenReserveOrderDialog() {
       bar->GetText(COrderEntryDlgBar::kTifId) == LoadResText(kL2HotKeyOrdersTrailingStop) &&
       (global.StationCfg.Features & kL2HotKeyOrdersTrailingRight) != 0;
   dialog.m_ownerPosition = &m_reservePlace;
-  dialog.FillDefaults(global, quantity, GetQuoteRecord());
+  dialog.FillDefaults(quantity, GetQuoteRecord());
   // With the third row the bar's shown quantity is the display size.
   if (bar->IsThirdRowShown() && global.FindDestInfo(dialog.m_dest, 'E')) {
     const CString shown = bar->GetText(COrderEntryDlgBar::kShowQtyId);

@@ -277,7 +277,7 @@ void CLevelTwoFrame::OnFrameReady() {
 void CLevelTwoFrame::RegisterAccountMessages(bool on) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
-  RegisterForAccounts(global, this, on,
+  RegisterForAccounts(this, on,
                       {MsgTypes::LogMsg, MsgTypes::PositionMsg, MsgTypes::OrderIdMsg,
                        MsgTypes::OrderUpdateMsg, MsgTypes::TradeUpdateMsg});
   CRegisterMsg alerts;

@@ -254,8 +254,7 @@ void CMiniOeFrame::RefreshView() {
 
 void CMiniOeFrame::RegisterForUpdates(bool on) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  RegisterForAccounts(global, this, on, {MsgTypes::PositionMsg});
+  RegisterForAccounts(this, on, {MsgTypes::PositionMsg});
 }
 
 void CMiniOeFrame::OnAccountsReset() { m_position = 0; }

@@ -827,10 +827,10 @@ void CMiniOeView::OnOrderAttributes() {
   dialog.m_pegged = price == LoadResText(kTextPeg);
   dialog.m_trailingAllowed = (global.StationCfg.Features & kMiniTrailingRight) != 0;
   dialog.m_ownerPosition = &m_frame->requestDlgPos;
-  dialog.FillDefaults(global, m_quantityEdit.QtyToNum(GetFieldText(kQuantityId)),
+  dialog.FillDefaults(m_quantityEdit.QtyToNum(GetFieldText(kQuantityId)),
                       m_frame->GetRow().quoteInfo.get());
   CWndGuard guard(this);
-  dialog.RunFor(global, m_frame, [&] {
+  dialog.RunFor(m_frame, [&] {
     if (guard.IsAlive()) Transmit();
   });
 }

@@ -131,7 +131,7 @@ bool CSingleMonitorView::Ask(const CString& text, const CString& caption, bool d
 }
 
 void CSingleMonitorView::Inform(const CString& text) {
-  XMessageBox(GetSafeHwnd(), text, CGlobal::FrameKindName(CSingleMonitorFrame::kKind),
+  XMessageBox(GetSafeHwnd(), text, CStationWindows::FrameKindName(CSingleMonitorFrame::kKind),
               MB_OK | MB_ICONINFORMATION, nullptr);
 }
 

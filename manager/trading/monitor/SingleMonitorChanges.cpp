@@ -513,7 +513,7 @@ void CSingleMonitorView::ApplyChangeSelected(bool quotesArrived) {
   }
   if (failures > 0 && guard.IsAlive()) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextNotChangedCount, failures),
-                CGlobal::FrameKindName(CSingleMonitorFrame::kKind), MB_OK | MB_ICONWARNING,
+                CStationWindows::FrameKindName(CSingleMonitorFrame::kKind), MB_OK | MB_ICONWARNING,
                 nullptr);
   }
 }

@@ -144,9 +144,9 @@ void CSingleMonitorView::DrawCancelCell(CDC* dc, const CRect& cell, const COrder
     middle = RGB(192, 192, 0);
     text = RGB(0, 0, 0);
   }
-  CGlobal::DrawGradient(dc, r, middle, Channel16(GetRValue(top)), Channel16(GetGValue(top)),
-                        Channel16(GetBValue(top)), Channel16(GetRValue(middle)),
-                        Channel16(GetGValue(middle)), Channel16(GetBValue(middle)));
+  CSharedDrawing::DrawGradient(dc, r, middle, Channel16(GetRValue(top)), Channel16(GetGValue(top)),
+                               Channel16(GetBValue(top)), Channel16(GetRValue(middle)),
+                               Channel16(GetGValue(middle)), Channel16(GetBValue(middle)));
   CFont* old2 = m_boldFont.GetSafeHandle() ? dc->SelectObject(&m_boldFont) : nullptr;
   dc->SetTextColor(text);
   dc->DrawText("x", &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);

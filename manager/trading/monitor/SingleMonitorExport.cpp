@@ -117,7 +117,7 @@ bool CSingleMonitorView::ExportRowsText(const CString& path) {
   bytes.append(sizeof(char16_t), '\0');
   const bool written = ReplaceFileContents(path.GetString(), bytes);
   XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextExportDone : kTextTsExportFailed),
-              CGlobal::FrameKindName(CSingleMonitorFrame::kKind),
+              CStationWindows::FrameKindName(CSingleMonitorFrame::kKind),
               MB_OK | (written ? MB_ICONINFORMATION : MB_ICONWARNING), nullptr);
   return written;
 }
@@ -182,7 +182,7 @@ bool CSingleMonitorView::ExportOrderTemplates(const CString& path) {
   lines.Replace("\n", "\r\n");
   const bool written = ReplaceFileContents(path.GetString(), TmUtf16Bytes(lines, true));
   XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextExportDone : kTextTsExportFailed),
-              CGlobal::FrameKindName(CSingleMonitorFrame::kKind),
+              CStationWindows::FrameKindName(CSingleMonitorFrame::kKind),
               MB_OK | (written ? MB_ICONINFORMATION : MB_ICONWARNING), nullptr);
   return written;
 }

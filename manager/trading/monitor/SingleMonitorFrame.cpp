@@ -343,8 +343,7 @@ void CSingleMonitorFrame::OnFrameReady() {
 
 void CSingleMonitorFrame::RegisterOrderFlow(bool on) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  if (!RegisterForAccounts(global, this, on,
+  if (!RegisterForAccounts(this, on,
                            {MsgTypes::OrderIdMsg, MsgTypes::GeneralEventMsg,
                             MsgTypes::OrderUpdateMsg, MsgTypes::TradeUpdateMsg,
                             MsgTypes::OptionsOrderUpdateMsg, MsgTypes::OptionsTradeUpdateMsg,
@@ -443,7 +442,7 @@ void CSingleMonitorFrame::RaiseTradeAlerts(const CTradeUpdateMsg& msg, CTradeUpd
 
 void CSingleMonitorFrame::OnReplyMsg(CBaseMsg* msg) {
   if (!msg || !m_view) return;
-  const CString caption = CGlobal::FrameKindName(kKind);
+  const CString caption = CStationWindows::FrameKindName(kKind);
   switch (msg->MsgType) {
     case MsgTypes::TradeListRplyMsg:
       OnTradeListReply(*static_cast<CTradeListRplyMsg*>(msg));

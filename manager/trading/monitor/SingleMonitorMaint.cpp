@@ -298,8 +298,8 @@ void CSingleMonitorView::AllocateTrades() {
   }
   const auto info = [&](UINT textId) {
     XMessageBox(GetSafeHwnd(), LoadResText(textId),
-                CGlobal::FrameKindName(CSingleMonitorFrame::kKind), MB_OK | MB_ICONINFORMATION,
-                nullptr);
+                CStationWindows::FrameKindName(CSingleMonitorFrame::kKind),
+                MB_OK | MB_ICONINFORMATION, nullptr);
   };
   if (orderIds[0].empty() && orderIds[1].empty()) {
     info(kTextNothingToAllocate);
@@ -400,7 +400,7 @@ void CSingleMonitorView::ChangeSelectedTrades() {
   }
   if (unchanged > 0 && guard.IsAlive()) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextTradesUnchanged, unchanged),
-                CGlobal::FrameKindName(CSingleMonitorFrame::kKind), MB_OK | MB_ICONWARNING,
+                CStationWindows::FrameKindName(CSingleMonitorFrame::kKind), MB_OK | MB_ICONWARNING,
                 nullptr);
   }
 }

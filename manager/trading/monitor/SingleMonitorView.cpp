@@ -397,7 +397,7 @@ void CSingleMonitorView::EditProperties() {
   columns.features = m_ctx.features;
   columns.features4 = m_ctx.features4;
   CString title = LoadResText(3427);
-  title.Replace("%s", CGlobal::FrameKindName(CSingleMonitorFrame::kKind));
+  title.Replace("%s", CStationWindows::FrameKindName(CSingleMonitorFrame::kKind));
   CPropertySheet sheet(title, this);
   sheet.AddPage(&general);
   sheet.AddPage(&columns);

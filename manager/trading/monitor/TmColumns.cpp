@@ -458,7 +458,7 @@ bool OrderStatusColour(const OR& row, const STmTextContext& ctx, COLORREF& colou
   if (o->RecordId <= 0) {
     colour = UnnumberedColour(theme);
   } else if (!row.statused) {
-    colour = CGlobal::GetOrderStatusColor(o, theme);
+    colour = CSharedDrawing::GetOrderStatusColor(o, theme);
   } else if (theme == 100) {
     colour = RGB(255, 80, 255);
   } else {

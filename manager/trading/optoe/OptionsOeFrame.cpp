@@ -514,8 +514,7 @@ void COptionsOeFrame::RequestOptionSeries(const CString& text) {
 
 void COptionsOeFrame::RegisterAccountMsgs(bool on) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  RegisterForAccounts(global, this, on,
+  RegisterForAccounts(this, on,
                       {MsgTypes::LogMsg, MsgTypes::PositionMsg, MsgTypes::OptionsOrderUpdateMsg,
                        MsgTypes::OptionsTradeUpdateMsg});
 }

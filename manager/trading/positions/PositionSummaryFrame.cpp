@@ -401,8 +401,7 @@ void CPositionSummaryFrame::OnStartupComplete() { OnFrameReady(); }
 
 void CPositionSummaryFrame::RegisterPositions(bool on) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  if (!RegisterForAccounts(global, this, on, {MsgTypes::PositionMsg})) return;
+  if (!RegisterForAccounts(this, on, {MsgTypes::PositionMsg})) return;
 }
 
 void CPositionSummaryFrame::RequestQuote(const CString& sym, bool subscribe, char instrument) {

@@ -128,7 +128,7 @@ TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   const COrderUpdateItem* record = view.FindOrderRow(recordId)->order.get();
   const auto status = painted->FindText(view.CellText(0, view.ColumnIndexOf(17)));
   ASSERT_TRUE(status);
-  EXPECT_EQ(status->textColor, CGlobal::GetOrderStatusColor(record, view.m_settings.theme));
+  EXPECT_EQ(status->textColor, CSharedDrawing::GetOrderStatusColor(record, view.m_settings.theme));
 
   // The open-orders list shows it while it works.
   view.SelectList(View::kOpen);
@@ -212,7 +212,8 @@ TEST_F(MonitorSession, TheCaptionNamesTheWindowAndTheMailPaneShowsAndOpensMail) 
 
   const CRuntimeClass probe("CMailProbeFrame", sizeof(CMailProbeFrame), &MakeMailProbe,
                             RUNTIME_CLASS(CBaseFrame));
-  CMultiDocTemplate mail(CGlobal::KindTemplateId(108), RUNTIME_CLASS(CBaseDoc), &probe, nullptr);
+  CMultiDocTemplate mail(CStationWindows::KindTemplateId(108), RUNTIME_CLASS(CBaseDoc), &probe,
+                         nullptr);
   m_global->SetKindTemplate(108, &mail);
   auto doubleClick = [&](int pane) {
     CRect rect;

@@ -632,7 +632,7 @@ TEST_F(Monitor, RowsAlternateAndStatusesTakeTheirColours) {
     return COLORREF(0x12345678);
   };
   COrderUpdateItem* numbered = m_view->FindOrderRow(80)->order.get();
-  EXPECT_EQ(statusIn(first), CGlobal::GetOrderStatusColor(numbered, 9));
+  EXPECT_EQ(statusIn(first), CSharedDrawing::GetOrderStatusColor(numbered, 9));
   EXPECT_EQ(statusIn(second), RGB(255, 169, 83)) << "an order not yet numbered shows orange";
   const int x = m_view->GetListCtrl().GetColumnWidth(0) + 40;
   EXPECT_EQ(screen->ColorAt(CPoint(x, second.CenterPoint().y)), theme.odd);
@@ -875,7 +875,7 @@ TEST_F(Monitor, ReturnedTradeChangesAndAllocationsAreReported) {
   ASSERT_EQ(boxes.size(), 3u);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(boxes[i].text, LoadResText(3955));
-    EXPECT_EQ(boxes[i].caption, CGlobal::FrameKindName(CSingleMonitorFrame::kKind));
+    EXPECT_EQ(boxes[i].caption, CStationWindows::FrameKindName(CSingleMonitorFrame::kKind));
     EXPECT_EQ(boxes[i].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
   }
   EXPECT_EQ(boxes[2].text, allocation.Text);

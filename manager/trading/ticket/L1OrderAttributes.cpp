@@ -27,10 +27,9 @@ void CLevelOneView::ShowOrderAttributes() {
   dialog.m_pegged = price == LoadResText(kPegWord);
   dialog.m_trailingAllowed = (global.StationCfg.Features & kTrailingRight) != 0;
   dialog.m_ownerPosition = &m_frame->requestDlgPos;
-  dialog.FillDefaults(global, m_quantityField.QtyToNum(quantity),
-                      m_frame->GetRow().quoteInfo.get());
+  dialog.FillDefaults(m_quantityField.QtyToNum(quantity), m_frame->GetRow().quoteInfo.get());
   CWndGuard guard(this);
-  dialog.RunFor(global, m_frame, [&] {
+  dialog.RunFor(m_frame, [&] {
     if (guard.IsAlive()) SubmitFormOrder();
   });
 }

@@ -535,7 +535,7 @@ void CLevelOneFrame::RefreshSymbol() {
 void CLevelOneFrame::RegisterForUpdates(bool on) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
-  RegisterForAccounts(global, this, on,
+  RegisterForAccounts(this, on,
                       {MsgTypes::LogMsg, MsgTypes::PositionMsg, MsgTypes::OrderUpdateMsg,
                        MsgTypes::TradeUpdateMsg});
   CRegisterMsg alerts;

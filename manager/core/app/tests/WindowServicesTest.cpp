@@ -128,43 +128,44 @@ TEST_F(WindowServices, QuickKeysPickTheirDestination) {
 
 TEST(HotKeyNames, ModifiersThenTheKey) {
   HeadlessScreen screen;
-  EXPECT_EQ(CGlobal::HotKeyText(0x03, 'A'), LoadResText(3226) + LoadResText(3227) + CString("A"));
-  EXPECT_EQ(CGlobal::HotKeyText(0, 0x2C), "");
-  EXPECT_EQ(CGlobal::HotKeyText(0x04, VK_F1 + 11), LoadResText(3228) + CString("F12"));
-  EXPECT_EQ(CGlobal::HotKeyText(0, VK_NUMPAD0 + 3), "Num 3");
-  EXPECT_EQ(CGlobal::HotKeyText(0, 0xDC), "\\");
+  EXPECT_EQ(CStationWindows::HotKeyText(0x03, 'A'),
+            LoadResText(3226) + LoadResText(3227) + CString("A"));
+  EXPECT_EQ(CStationWindows::HotKeyText(0, 0x2C), "");
+  EXPECT_EQ(CStationWindows::HotKeyText(0x04, VK_F1 + 11), LoadResText(3228) + CString("F12"));
+  EXPECT_EQ(CStationWindows::HotKeyText(0, VK_NUMPAD0 + 3), "Num 3");
+  EXPECT_EQ(CStationWindows::HotKeyText(0, 0xDC), "\\");
 }
 
 TEST(SharedDrawing, DarkenColorSpreadsOverTheLitChannels) {
-  EXPECT_EQ(CGlobal::DarkenColor(RGB(10, 200, 0), 60), RGB(0, 150, 0));
-  EXPECT_EQ(CGlobal::DarkenColor(RGB(10, 200, 0), 0), RGB(10, 200, 0));
-  EXPECT_EQ(CGlobal::DarkenColor(RGB(0, 0, 0), 50), RGB(0, 0, 0));
-  EXPECT_EQ(CGlobal::DarkenColor(RGB(10, 200, 0), 1), RGB(10, 200, 0)) << "share 0";
-  EXPECT_EQ(CGlobal::DarkenColor(RGB(30, 30, 30), 300), RGB(0, 0, 0));
+  EXPECT_EQ(CSharedDrawing::DarkenColor(RGB(10, 200, 0), 60), RGB(0, 150, 0));
+  EXPECT_EQ(CSharedDrawing::DarkenColor(RGB(10, 200, 0), 0), RGB(10, 200, 0));
+  EXPECT_EQ(CSharedDrawing::DarkenColor(RGB(0, 0, 0), 50), RGB(0, 0, 0));
+  EXPECT_EQ(CSharedDrawing::DarkenColor(RGB(10, 200, 0), 1), RGB(10, 200, 0)) << "share 0";
+  EXPECT_EQ(CSharedDrawing::DarkenColor(RGB(30, 30, 30), 300), RGB(0, 0, 0));
 }
 
 TEST(SharedDrawing, OrderStatusColours) {
-  EXPECT_EQ(CGlobal::GetOrderStatusColor(nullptr, 0), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(CSharedDrawing::GetOrderStatusColor(nullptr, 0), GetSysColor(COLOR_WINDOWTEXT));
   COrderUpdateItem order;
   order.Status = OrderStatus::Canceled;
-  EXPECT_EQ(CGlobal::GetOrderStatusColor(&order, 0), RGB(176, 176, 176));
-  EXPECT_EQ(CGlobal::GetOrderStatusColor(&order, 7), RGB(128, 128, 128));
+  EXPECT_EQ(CSharedDrawing::GetOrderStatusColor(&order, 0), RGB(176, 176, 176));
+  EXPECT_EQ(CSharedDrawing::GetOrderStatusColor(&order, 7), RGB(128, 128, 128));
   order.CumExecQty = 100;
-  EXPECT_EQ(CGlobal::GetOrderStatusColor(&order, 0), RGB(128, 255, 128));
+  EXPECT_EQ(CSharedDrawing::GetOrderStatusColor(&order, 0), RGB(128, 255, 128));
   order.Status = OrderStatus::PartiallyFilled;
-  EXPECT_EQ(CGlobal::GetOrderStatusColor(&order, 0), RGB(32, 255, 32));
-  EXPECT_EQ(CGlobal::GetOrderStatusColor(&order, 100), RGB(64, 255, 64));
+  EXPECT_EQ(CSharedDrawing::GetOrderStatusColor(&order, 0), RGB(32, 255, 32));
+  EXPECT_EQ(CSharedDrawing::GetOrderStatusColor(&order, 100), RGB(64, 255, 64));
   order.Status = OrderStatus::Adjusted;
   order.CumExecQty = 0;
-  EXPECT_EQ(CGlobal::GetOrderStatusColor(&order, 11), RGB(228, 114, 0));
+  EXPECT_EQ(CSharedDrawing::GetOrderStatusColor(&order, 11), RGB(228, 114, 0));
   order.Status = 99;
-  EXPECT_EQ(CGlobal::GetOrderStatusColor(&order, 100), RGB(255, 72, 72));
+  EXPECT_EQ(CSharedDrawing::GetOrderStatusColor(&order, 100), RGB(255, 72, 72));
 }
 
 TEST_F(WindowServices, GradientRowsAndBracketedNames) {
   CClientDC dc(m_window);
-  CGlobal::DrawGradient(&dc, CRect(0, 20, 50, 30), RGB(192, 192, 0), 0xFF00, 0xFF00, 0, 0xC000,
-                        0xC000, 0);
+  CSharedDrawing::DrawGradient(&dc, CRect(0, 20, 50, 30), RGB(192, 192, 0), 0xFF00, 0xFF00, 0,
+                               0xC000, 0xC000, 0);
   const auto record = dc.GetRecord();
   ASSERT_TRUE(record);
   const std::vector<DrawOp>& ops = record->Ops();
@@ -184,7 +185,7 @@ TEST_F(WindowServices, GradientRowsAndBracketedNames) {
   CString first;
   m_window->combo.GetLBText(0, first);
   EXPECT_EQ(first, "[ALL]");
-  CGlobal::ComboMoveToTop(&m_window->combo, "[fast]");
+  CStationWindows::ComboMoveToTop(&m_window->combo, "[fast]");
   EXPECT_EQ(m_window->combo.GetCount(), 2);
   m_window->combo.GetLBText(0, first);
   EXPECT_EQ(first, "[fast]");

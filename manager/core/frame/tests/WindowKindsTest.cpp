@@ -99,8 +99,9 @@ class WindowKinds : public SessionTest {
   }
   // Registers `frame` (with a view when `withView`) as the kind's window.
   void Register(int kind, const CRuntimeClass* frame, const CRuntimeClass* doc = nullptr) {
-    m_templates.push_back(std::make_unique<CMultiDocTemplate>(
-        CGlobal::KindTemplateId(kind), doc ? doc : RUNTIME_CLASS(CBaseDoc), frame, nullptr));
+    m_templates.push_back(std::make_unique<CMultiDocTemplate>(CStationWindows::KindTemplateId(kind),
+                                                              doc ? doc : RUNTIME_CLASS(CBaseDoc),
+                                                              frame, nullptr));
     m_global->SetKindTemplate(kind, m_templates.back().get());
   }
   template <int Kind>
@@ -303,12 +304,12 @@ TEST_F(WindowKinds, TheRestoreOpensEachKindItCanAndGoesOn) {
 }
 
 TEST_F(WindowKinds, NamesAreTheKindsOwnTextsLiteralsOrTheCommonName) {
-  EXPECT_EQ(CGlobal::FrameKindName(101), LoadResText(3008));
-  EXPECT_EQ(CGlobal::FrameKindName(150), LoadResText(633));
-  EXPECT_EQ(CGlobal::FrameKindName(161), "Scanner");
-  EXPECT_EQ(CGlobal::FrameKindName(163), "Algo Order Entry");
-  EXPECT_EQ(CGlobal::FrameKindName(110), LoadResText(6535));
-  EXPECT_EQ(CGlobal::FrameKindName(7), LoadResText(6535));
+  EXPECT_EQ(CStationWindows::FrameKindName(101), LoadResText(3008));
+  EXPECT_EQ(CStationWindows::FrameKindName(150), LoadResText(633));
+  EXPECT_EQ(CStationWindows::FrameKindName(161), "Scanner");
+  EXPECT_EQ(CStationWindows::FrameKindName(163), "Algo Order Entry");
+  EXPECT_EQ(CStationWindows::FrameKindName(110), LoadResText(6535));
+  EXPECT_EQ(CStationWindows::FrameKindName(7), LoadResText(6535));
 }
 
 TEST_F(WindowKinds, RestackingPutsTheGivenWindowOnTopOfTheOthersAndTheMainWindow) {
@@ -375,8 +376,9 @@ class WindowCommands : public LoggedInSession {
   }
   template <int Kind>
   void RegisterProbe() {
-    m_templates.push_back(std::make_unique<CMultiDocTemplate>(
-        CGlobal::KindTemplateId(Kind), RUNTIME_CLASS(CBaseDoc), ProbeClass<Kind>(), nullptr));
+    m_templates.push_back(std::make_unique<CMultiDocTemplate>(CStationWindows::KindTemplateId(Kind),
+                                                              RUNTIME_CLASS(CBaseDoc),
+                                                              ProbeClass<Kind>(), nullptr));
     m_global->SetKindTemplate(Kind, m_templates.back().get());
   }
   bool Enabled(UINT id) {

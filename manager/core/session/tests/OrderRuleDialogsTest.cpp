@@ -474,7 +474,7 @@ TEST_F(OrderAttributes, DefaultsComeFromTheDestinationAndLastForTheOneOrderOfThe
   auto dialog = Dialog("ARCA");
   dialog->m_pegged = true;
   dialog->m_trailingAllowed = true;
-  dialog->FillDefaults(*m_global, 700, nullptr);
+  dialog->FillDefaults(700, nullptr);
   EXPECT_EQ(dialog->m_minQtyText, LoadResText(2913));
   EXPECT_EQ(dialog->m_display, 700) << "no default display size: the window's quantity";
   EXPECT_DOUBLE_EQ(dialog->m_discretion, 0.02);
@@ -489,7 +489,7 @@ TEST_F(OrderAttributes, DefaultsComeFromTheDestinationAndLastForTheOneOrderOfThe
     wnd->CheckDlgButton(COrderAttribDlg::kRcvdTimeSet, BST_CHECKED);
     Click(wnd, IDOK);
   });
-  EXPECT_TRUE(dialog->RunFor(*m_global, owner, [&] {
+  EXPECT_TRUE(dialog->RunFor(owner, [&] {
     ++sends;
     ASSERT_NE(pending.For(owner), nullptr);
     const SOrderAttributes& chosen = *pending.For(owner);
@@ -505,7 +505,7 @@ TEST_F(OrderAttributes, DefaultsComeFromTheDestinationAndLastForTheOneOrderOfThe
 
   auto declined = Dialog("ARCA");
   m_dialogs.AnswerNextDialog(IDCANCEL);
-  EXPECT_FALSE(declined->RunFor(*m_global, owner, [&] { ++sends; }));
+  EXPECT_FALSE(declined->RunFor(owner, [&] { ++sends; }));
   EXPECT_EQ(sends, 1);
   EXPECT_FALSE(pending.IsSet());
 }

@@ -167,7 +167,7 @@ TEST(ColourChannels, ChannelsAtOrBelowZeroCountAsEmpty) {
     int red, green, blue, empty;
   } cases[] = {{10, 20, 30, 0}, {0, 20, 30, 1}, {-5, 0, 30, 2}, {0, 0, 0, 3}, {1, -1, 1, 1}};
   for (const auto& c : cases) {
-    EXPECT_EQ(CGlobal::CountEmptyChannels(c.red, c.green, c.blue), c.empty)
+    EXPECT_EQ(CSharedDrawing::CountEmptyChannels(c.red, c.green, c.blue), c.empty)
         << c.red << "," << c.green << "," << c.blue;
   }
 }

@@ -1411,7 +1411,7 @@ TEST_F(LevelTwoSession, AnotherWindowsAttributesDuringTheConfirmationLeaveTheRes
         attributes->SetDlgItemText(COrderAttribDlg::kDisplay, "300");
         ::SendMessage(::GetDlgItem(attributes->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
       });
-      theirs.RunFor(*m_global, other, [&] {
+      theirs.RunFor(other, [&] {
         const SOrderAttributes* taken = m_global->FrameHub.OrderAttributes.For(other);
         otherDisplay = taken ? taken->displayQty : 0;
       });

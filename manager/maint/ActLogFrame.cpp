@@ -2,6 +2,8 @@
 
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/maint/ActLogRows.h"
 #include "manager/maint/ActivityLogView.h"
 #include "msglib/admin/LogMsgs.h"
@@ -76,12 +78,12 @@ void CActLogFrame::OnStartupComplete() {
 
 void CActLogFrame::RequestLogPage(int startId) {
   if (m_notification || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  CDataSocket* main = global.GetMainConnection();
+  CStationSession& session = StationSession();
+  CDataSocket* main = session.GetMainConnection();
   if (!main) return;
   CLogListRqstMsg request;
   request.Instrument = 'A';
-  request.Station = global.GetUserId();
+  request.Station = session.GetUserId();
   request.Date = GetCurrentDateText();
   const bool newestFirst = !GetView() || GetView()->IsNewestFirst();
   request.RqstType = newestFirst ? '<' : '>';
@@ -90,7 +92,7 @@ void CActLogFrame::RequestLogPage(int startId) {
   request.Origin = IsSupervisingStation();
   main->SetSourceInfo(&request);
   request.SourceThreadId = GetWireId();
-  global.SendToServer(&request);
+  session.SendToServer(&request);
   ++m_pagesRequested;
 }
 

@@ -5,10 +5,14 @@
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/maint/ActivityLogView.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/res/ResourceModule.h"
@@ -56,9 +60,8 @@ CLogWindowFrame::~CLogWindowFrame() = default;
 
 bool CLogWindowFrame::IsSupervisingStation() {
   if (!HasGlobal()) return false;
-  const CGlobal& global = TheGlobal();
-  return global.GetStationType() == 'S' ||
-         (static_cast<unsigned>(global.StationCfg.Features2) & kLogSupervisorFeature2) != 0;
+  return StationSession().GetStationType() == 'S' ||
+         (static_cast<unsigned>(StationConfig().Features2) & kLogSupervisorFeature2) != 0;
 }
 
 COrvStatusBar* CLogWindowFrame::GetStatusBar() const {
@@ -210,13 +213,13 @@ BOOL CLogWindowFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   }
   if (HasGlobal() && lParam == 0) {
-    CGlobal& global = TheGlobal();
-    const CHotKeyTable& keys = global.HotKeys;
+    const CHotKeyTable& keys = StationHotKeys();
     const bool alternate = keys.IsAltHotKeyCommand(id);
     if (alternate || keys.IsHotKeyCommand(id)) {
       const WORD command = alternate ? static_cast<WORD>(id - CHotKeyTable::kAltOffset) : id;
       const CHotKeyRow* row = keys.FindRow(command);
-      if (row && row->Category == CHotKeyRow::kCategoryWindow) global.DoWindowHotKey(*row, this);
+      if (row && row->Category == CHotKeyRow::kCategoryWindow)
+        StationWindows().DoWindowHotKey(*row, this);
       return TRUE;
     }
   }
@@ -230,20 +233,20 @@ BOOL CLogWindowFrame::PreTranslateMessage(MSG* msg) {
 
 void CLogWindowFrame::RegisterLines(bool on) {
   if (!HasGlobal() || (!on && !m_registered)) return;
-  CGlobal& global = TheGlobal();
+  CFrameHub& hub = StationHub();
   CRegisterMsg reg;
   reg.Registering = on;
   for (MsgTypes type : LineTypes()) reg.AddMsgType(type);
-  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
+  for (const auto& [key, acct] : StationCache().GetAccounts()) {
     if (!key.IsEmpty()) reg.AddObject(key, false);
   }
-  if (!reg.GetObjects().empty()) global.FrameHub.SendRegistration(&reg, this);
+  if (!reg.GetObjects().empty()) hub.SendRegistration(&reg, this);
   // The station's baskets are filed under the station itself.
   CRegisterMsg baskets;
   baskets.Registering = on;
   baskets.AddMsgType(MsgTypes::BasketUpdateMsg);
-  baskets.AddObject(global.GetUserId(), true);
-  global.FrameHub.SendRegistration(&baskets, this);
+  baskets.AddObject(StationSession().GetUserId(), true);
+  hub.SendRegistration(&baskets, this);
   m_registered = on;
 }
 

@@ -4,11 +4,13 @@
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/WindowArgs.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "platform/ui/core/MessageMap.h"
 
@@ -58,28 +60,29 @@ void CMaintFrame::OnOpenArgs(const SWindowArgs& args) {
 
 void CMaintFrame::RequestStationList(const CString& account) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  auto& lists = global.Cache.AcctStore().GetStationLists();
+  CBaseCache& cache = StationCache();
+  CStationSession& session = StationSession();
+  auto& lists = cache.AcctStore().GetStationLists();
   if (const auto found = lists.find(account); found != lists.end()) {
     ShowStations(found->second);
     RequestRecordOnce();
     return;
   }
-  if (!global.Cache.FindAccount(account) || !global.HasMainConnection()) {
+  if (!cache.FindAccount(account) || !session.HasMainConnection()) {
     RequestRecordOnce();
     return;
   }
   CStationListRqstMsg request;
   request.Acct = account;
   request.Compressed = false;
-  const char type = global.GetStationType();
+  const char type = session.GetStationType();
   request.Trader = type == 'M' || type == 'S' || type == 'T';
   request.Rudorar = type == 'M' || type == 'S';
   request.SuperManager = type == 'S';
   request.FullRecord = false;
-  global.StampFromMainConnection(request);
+  session.StampFromMainConnection(request);
   request.SourceThreadId = GetWireId();
-  global.SendToServer(request);
+  session.SendToServer(&request);
 }
 
 void CMaintFrame::OnStationListReply(const CStationListRplyMsg& reply) {

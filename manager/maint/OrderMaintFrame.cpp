@@ -2,6 +2,8 @@
 
 #include "guilib/TextIds.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/maint/OrderMaintView.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/orders/OrderMaintMsgs.h"
@@ -60,14 +62,14 @@ void COrderMaintFrame::ShowStations(const CStationListRplyMsg& reply) {
 }
 
 void COrderMaintFrame::SendRecordRequest(int recordNumber) {
-  CGlobal& global = TheGlobal();
+  CStationSession& session = StationSession();
   COrderRecordRqstMsg request;
   request.Acct = GetAccount();
   request.RecordId = recordNumber;
   request.Instrument = GetInstrument();
-  global.StampFromMainConnection(request);
+  session.StampFromMainConnection(request);
   request.SourceThreadId = GetWireId();
-  global.SendToServer(request);
+  session.SendToServer(&request);
 }
 
 void COrderMaintFrame::OnReplyMsg(CBaseMsg* msg) {

@@ -2,7 +2,8 @@
 // COrderMaintFrame: the order maintenance window, where a supervisor corrects the order server's
 // record of one order (quantities, prices, type, time in force, account, station, dates) or
 // closes its open quantity, without sending anything to a market. One at a time; opened through
-// CGlobal::OpenOrderMaintWindow for an order's record. The window stays open after each reply.
+// CStationWindows::OpenOrderMaintWindow for an order's record. The window stays open after each
+// reply.
 
 #include "manager/maint/MaintFrame.h"
 

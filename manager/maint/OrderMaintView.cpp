@@ -4,8 +4,13 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/services/MsgConversions.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/maint/MaintControls.h"
 #include "manager/maint/OrderMaintFrame.h"
 #include "manager/windows/OrderFieldLists.h"
@@ -16,6 +21,7 @@
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/DateTimeCtrl.h"
@@ -112,13 +118,12 @@ void COrderMaintView::OnInitialUpdate() {
 
 void COrderMaintView::InitForm() {
   if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
     auto* accounts = static_cast<CComboBox*>(GetDlgItem(OI::kAccount));
-    for (const auto& [name, acct] : global.Cache.GetAccounts()) {
+    for (const auto& [name, acct] : StationCache().GetAccounts()) {
       if (accounts && !name.IsEmpty()) accounts->AddString(name);
     }
-    const int step =
-        global.Settings.VurGeneral.QtyInc > 0 ? global.Settings.VurGeneral.QtyInc : 100;
+    const CAppSettings& settings = StationSettings();
+    const int step = settings.VurGeneral.QtyInc > 0 ? settings.VurGeneral.QtyInc : 100;
     m_qty.SetIncAmt(step);
     m_display.SetIncAmt(step);
     orderlists::ApplyTickSizes(m_stop, CString(), false);
@@ -313,18 +318,18 @@ void COrderMaintView::OnSave() {
   display.Format("%d", form.display);
   SetDlgItemText(OI::kDisplay, display);
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  CStationSession& session = StationSession();
   COrderMaintRqstMsg request;
   CMsgConversions::OrderRecordToMaintRqst(&request, m_loaded.get());
   BuildOrderMaintRqst(form, request);
-  request.Instrument = global.GetInstrumentType(form.symbol, m_loaded->Instrument);
-  if (!global.HasMainConnection()) return;
-  global.StampFromMainConnection(request);
-  request.OriginPid = global.CmdLine.OriginPid;
+  request.Instrument = StationSymbols().GetInstrumentType(form.symbol, m_loaded->Instrument);
+  if (!session.HasMainConnection()) return;
+  session.StampFromMainConnection(request);
+  request.OriginPid = StationCmdLine().OriginPid;
   request.OriginHostName = request.SourceHostName.Get();
   request.OriginIp = request.SourceIp.Get();
   request.SourceThreadId = m_frame->GetWireId();
-  global.SendToServer(request);
+  session.SendToServer(&request);
 }
 
 bool COrderMaintView::OnEnterKey(const MSG* msg) {

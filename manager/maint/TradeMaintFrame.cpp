@@ -1,7 +1,12 @@
 #include "manager/maint/TradeMaintFrame.h"
 
+#include "manager/admin/AppSettings.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/maint/TradeMaintView.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -63,15 +68,15 @@ void CTradeMaintFrame::ShowStations(const CStationListRplyMsg& reply) {
 }
 
 void CTradeMaintFrame::SendRecordRequest(int recordNumber) {
-  CGlobal& global = TheGlobal();
+  CStationSession& session = StationSession();
   CTradeRecordRqstMsg request;
   request.Acct = GetAccount();
   request.Date = GetCurrentDateText();
   request.RecordId = recordNumber;
   request.Instrument = GetInstrument();
-  global.StampFromMainConnection(request);
+  session.StampFromMainConnection(request);
   request.SourceThreadId = GetWireId();
-  global.SendToServer(request);
+  session.SendToServer(&request);
 }
 
 void CTradeMaintFrame::OnReplyMsg(CBaseMsg* msg) {
@@ -107,36 +112,35 @@ void CTradeMaintFrame::OnReplyMsg(CBaseMsg* msg) {
 
 void CTradeMaintFrame::RequestQuote(bool subscribe) {
   if (!m_view || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CString symbol = m_view->GetSymbolText();
   if (symbol.IsEmpty()) return;
   const char instrument = m_view->GetInstrumentCode();
-  symbol = global.Cache.AddInstrumentSuffix(symbol, instrument ? instrument : 'E');
+  symbol = StationCache().AddInstrumentSuffix(symbol, instrument ? instrument : 'E');
   CString root;
   CString shareClass;
-  global.SplitShareClass(symbol, root, shareClass);
+  CSymbolTests::SplitShareClass(symbol, root, shareClass);
   CQuoteRqstMsg request;
   request.Level = 1;
   request.Registering = subscribe;
   request.SnapQuote = subscribe;
   request.FundamentalData = 1;
-  if (global.Settings.General.UseClosePrice) request.SpecialInst = 1;
+  if (StationSettings().General.UseClosePrice) request.SpecialInst = 1;
   request.AddSym(root, shareClass);
-  global.FrameHub.SendQuoteRequest(request, this, subscribe, subscribe);
+  StationHub().SendQuoteRequest(request, this, subscribe, subscribe);
 }
 
 void CTradeMaintFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
   if (!reply || !m_view || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  CBaseCache& cache = StationCache();
   const CQuoteItem* item = reply->GetFirstQuoteItem();
   CString root;
   CString shareClass;
-  global.SplitShareClass(
-      global.Cache.AddInstrumentSuffix(m_view->GetSymbolText(), m_view->GetInstrumentCode()), root,
+  CSymbolTests::SplitShareClass(
+      cache.AddInstrumentSuffix(m_view->GetSymbolText(), m_view->GetInstrumentCode()), root,
       shareClass);
   if (item && !root.IsEmpty() && item->Sym == root) {
     const char classLetter = shareClass.IsEmpty() ? 0 : shareClass.GetAt(0);
-    if (const CQuoteInfo* record = global.Cache.FindQuoteInfo(root, classLetter)) {
+    if (const CQuoteInfo* record = cache.FindQuoteInfo(root, classLetter)) {
       if (!record->Description().IsEmpty()) SetWindowTitle(record->Description());
     }
     m_view->TakeQuotedOption(*item);

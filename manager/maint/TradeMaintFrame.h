@@ -1,9 +1,9 @@
 #pragma once
 // CTradeMaintFrame: the trade maintenance window, where a supervisor corrects or deletes a trade
 // the order server holds, or enters a trade by hand. One at a time; opened through
-// CGlobal::OpenTradeMaintWindow (record number, account, instrument; record 0 for a new trade).
-// It asks the server for the account's stations and then for the trade's record, and takes the
-// replies to the request its form (CTradeMaintView) sends.
+// CStationWindows::OpenTradeMaintWindow (record number, account, instrument; record 0 for a new
+// trade). It asks the server for the account's stations and then for the trade's record, and takes
+// the replies to the request its form (CTradeMaintView) sends.
 
 #include "manager/maint/MaintFrame.h"
 

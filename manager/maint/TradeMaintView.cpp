@@ -6,9 +6,15 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/admin/PropDestItemEx.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/services/DestServices.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/maint/MaintControls.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintSettingsDlg.h"
@@ -211,13 +217,12 @@ void CTradeMaintView::SetComboEntries(int id, std::initializer_list<UINT> texts)
 void CTradeMaintView::InitForm(bool existing) {
   SetDlgItemText(kLocateLabel, LoadResText(kTextLocateLabel));
   if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
     auto* accounts = static_cast<CComboBox*>(GetDlgItem(kAccount));
-    for (const auto& [name, acct] : global.Cache.GetAccounts()) {
+    for (const auto& [name, acct] : StationCache().GetAccounts()) {
       if (accounts && !name.IsEmpty()) accounts->AddString(name);
     }
     if (CWnd* solicited = GetDlgItem(kSolicited)) {
-      solicited->EnableWindow((global.StationCfg.Features & kSolicitedFeature) != 0);
+      solicited->EnableWindow((StationConfig().Features & kSolicitedFeature) != 0);
     }
   }
   FillDestinations();
@@ -536,13 +541,13 @@ void CTradeMaintView::OnSave() {
   BuildTradeMaintRqst(form, m_loaded.get(), BuildContraText(), GetCurrentDateTimeText(), request,
                       quoted);
   if (HasGlobal() && StationSession().HasMainConnection() && m_frame) {
-    CGlobal& global = TheGlobal();
-    global.StampFromMainConnection(request);
+    CStationSession& session = StationSession();
+    session.StampFromMainConnection(request);
     request.OriginPid = OriginId();
     request.OriginHostName = request.SourceHostName.Get();
     request.OriginIp = request.SourceIp.Get();
     request.SourceThreadId = m_frame->GetWireId();
-    global.SendToServer(request);
+    session.SendToServer(&request);
   }
   m_symbol.AddStringToHistory();
   if (auto* acronyms = static_cast<CComboBox*>(GetDlgItem(kAcronym))) {

@@ -3,8 +3,11 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/frame/FrameShared.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/maint/accounts/AcctLegendDlg.h"
 #include "manager/maint/accounts/AcctListView.h"
 #include "msglib/admin/AcctMaintRplyMsg.h"
@@ -69,16 +72,16 @@ BOOL CAcctListFrame::CreateFromTemplate() { return CreateKindWindow(kTemplate); 
 
 void CAcctListFrame::OnFrameReady() {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  SetWindowTitle(global.GetUserId());
+  CStationSession& session = StationSession();
+  SetWindowTitle(session.GetUserId());
   if (m_view) m_view->LoadAccounts();
-  CDataSocket* main = global.GetMainConnection();
+  CDataSocket* main = session.GetMainConnection();
   if (!main) return;
   CCommListRqstMsg request;
-  request.Station = global.GetUserId();
+  request.Station = session.GetUserId();
   main->SetSourceInfo(&request);
   request.SourceThreadId = GetWireId();
-  global.SendToServer(&request);
+  session.SendToServer(&request);
 }
 
 void CAcctListFrame::OnStartupComplete() { OnFrameReady(); }
@@ -124,16 +127,16 @@ void CAcctListFrame::OnReplyMsg(CBaseMsg* msg) {
 
 bool CAcctListFrame::SendAcctMaint(CAcctMaintRqstMsg& request) {
   if (!HasGlobal()) return false;
-  CGlobal& global = TheGlobal();
-  if (!global.GetMainConnection()) return false;
+  CStationSession& session = StationSession();
+  if (!session.GetMainConnection()) return false;
   request.MsgVersion = kAcctMaintVersion;
-  global.StampFromMainConnection(request);
-  request.OriginPid =
-      global.CmdLine.OriginPid.IsEmpty() ? global.GetUserId() : global.CmdLine.OriginPid;
+  session.StampFromMainConnection(request);
+  const CString& originPid = StationCmdLine().OriginPid;
+  request.OriginPid = originPid.IsEmpty() ? session.GetUserId() : originPid;
   request.OriginHostName = request.SourceHostName;
   request.OriginIp = request.SourceIp;
   request.SourceThreadId = GetWireId();
-  return global.SendToServer(request);
+  return session.SendToServer(&request);
 }
 
 void CAcctListFrame::ShowLegend() {
@@ -156,10 +159,10 @@ void CAcctListFrame::OnDestroy() {
 
 bool CAcctListFrame::SendToServer(CBaseMsg& request) {
   if (!HasGlobal() || !StationSession().GetMainConnection()) return false;
-  CGlobal& global = TheGlobal();
-  global.StampFromMainConnection(request);
+  CStationSession& session = StationSession();
+  session.StampFromMainConnection(request);
   request.SourceThreadId = GetWireId();
-  return global.SendToServer(request);
+  return session.SendToServer(&request);
 }
 
 void CAcctListFrame::SetWindowTitle(const CString& text) {

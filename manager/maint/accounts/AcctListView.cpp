@@ -7,11 +7,16 @@
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/maint/accounts/AcctEditValues.h"
 #include "manager/maint/accounts/AcctListFrame.h"
 #include "manager/maint/accounts/AcctListSettingsDlg.h"
@@ -110,14 +115,14 @@ void CAcctListView::OnInitialUpdate() {
   if (m_frame) m_frame->SetView(this);
   UseColumns(&m_columns);
   if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    m_ctx.format = &global;
-    m_ctx.boGroups = (global.StationCfg.Features & kBoGroupsFeature) != 0;
-    const CMainFrame* main = global.GetMainWindow();
+    m_ctx.format = &StationFormatting();
+    m_ctx.boGroups = (StationConfig().Features & kBoGroupsFeature) != 0;
+    const CStationWindows& windows = StationWindows();
+    const CMainFrame* main = windows.GetMainWindow();
     if (const CZevIdavView* list = main ? main->GetMainList() : nullptr) {
       m_ctx.decimals = list->ShowsDecimals();
     }
-    ReadSettings(CSettingsSection(global.GetLayoutFileName(), CAcctListFrame::kSection),
+    ReadSettings(CSettingsSection(windows.GetLayoutFileName(), CAcctListFrame::kSection),
                  kAcctListKeys, m_settings);
   }
   if (CFont* font = GetListCtrl().GetFont(); font && font->GetSafeHandle()) {
@@ -577,8 +582,8 @@ void CAcctListView::ShowRowMenu(CPoint screen) {
 
 bool CAcctListView::MayDeleteAccounts() const {
   if (!HasGlobal()) return false;
-  const CGlobal& global = TheGlobal();
-  return global.IsAcctMaintAllowed() && global.GetLoginStationType() == 'S';
+  const CStationSession& session = StationSession();
+  return session.IsAcctMaintAllowed() && session.GetLoginStationType() == 'S';
 }
 
 void CAcctListView::OnUpdateDeleteAccount(CCmdUI* cmd) {
@@ -609,13 +614,14 @@ namespace {
 AcctEdit::SRights StationRights() {
   AcctEdit::SRights rights;
   if (!HasGlobal()) return rights;
-  const CGlobal& global = TheGlobal();
-  rights.allowAcctMaint = global.IsAcctMaintAllowed();
-  rights.stationType = global.GetLoginStationType();
-  rights.features = global.StationCfg.Features;
-  rights.features2 = global.StationCfg.Features2;
-  rights.features3 = global.StationCfg.Features3;
-  rights.features4 = global.StationCfg.Features4;
+  const CStationSession& session = StationSession();
+  const CStationCfg& config = StationConfig();
+  rights.allowAcctMaint = session.IsAcctMaintAllowed();
+  rights.stationType = session.GetLoginStationType();
+  rights.features = config.Features;
+  rights.features2 = config.Features2;
+  rights.features3 = config.Features3;
+  rights.features4 = config.Features4;
   return rights;
 }
 
@@ -646,8 +652,8 @@ void CAcctListView::EndCopy() {
 
 void CAcctListView::CopyFromAccount(const CString& name) {
   if (!m_editor || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const CAcctItem* found = global.Cache.FindAccount(name);
+  CBaseCache& cache = StationCache();
+  const CAcctItem* found = cache.FindAccount(name);
   if (!found) {
     XMessageBox(m_editor->sheet.GetSafeHwnd(), LoadResText(kTextNoSuchAccount),
                 LoadResText(kTextErrorCaption), MB_OK | MB_ICONWARNING, nullptr);
@@ -663,7 +669,7 @@ void CAcctListView::CopyFromAccount(const CString& name) {
   values.account.acct = typed;
   values.account.boAcct.Empty();
   // The copied account's lists, when the cache holds them, replace the pages'.
-  if (const auto* risks = global.Cache.RiskItems().FindList(copied.Acct)) {
+  if (const auto* risks = cache.RiskItems().FindList(copied.Acct)) {
     std::vector<CRiskItem> symbolRows;
     std::vector<CRiskItem> contractRows;
     for (const auto& item : *risks) {
@@ -673,7 +679,7 @@ void CAcctListView::CopyFromAccount(const CString& name) {
     m_editor->symbols->SetRows(std::move(symbolRows));
     m_editor->contracts->SetRows(std::move(contractRows));
   }
-  const CMarginTierStore& tiers = global.Cache.MarginTiers();
+  const CMarginTierStore& tiers = cache.MarginTiers();
   using Tiers = std::span<const std::unique_ptr<CMarginTierItem>>;
   const auto* buys = tiers.FindList(copied.Acct, true);
   const auto* sells = tiers.FindList(copied.Acct, false);
@@ -746,12 +752,13 @@ void CAcctListView::BuildSheetPages(bool keepFirst) {
 
 void CAcctListView::RunEditor(const CAcctItem* record) {
   if (!HasGlobal() || !m_frame) return;
-  CGlobal& global = TheGlobal();
+  CBaseCache& cache = StationCache();
+  CStationWindows& windows = StationWindows();
   using AcctEdit::Page;
   AcctEdit::SValues values;
   AcctEdit::LoadValues(values, record);
   if (record) {
-    const CMarginTierStore& tiers = global.Cache.MarginTiers();
+    const CMarginTierStore& tiers = cache.MarginTiers();
     const auto* buys = tiers.FindList(record->Acct, true);
     const auto* sells = tiers.FindList(record->Acct, false);
     using Tiers = std::span<const std::unique_ptr<CMarginTierItem>>;
@@ -768,7 +775,7 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
     AddDistinct(choices.boGroups, row->record->BoGroupId);
   }
   std::vector<CString> copyChoices;
-  for (const auto& [name, acct] : global.Cache.GetAccounts()) {
+  for (const auto& [name, acct] : cache.GetAccounts()) {
     if (!name.IsEmpty()) copyChoices.push_back(name);
   }
   CAlAcctPage account(
@@ -787,7 +794,7 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
   // The account's risk rows: symbol controls of equities, contracts of futures.
   std::vector<CRiskItem> symbolRows;
   std::vector<CRiskItem> contractRows;
-  if (const auto* cached = record ? global.Cache.RiskItems().FindList(record->Acct) : nullptr) {
+  if (const auto* cached = record ? cache.RiskItems().FindList(record->Acct) : nullptr) {
     for (const auto& item : *cached) {
       if (item && item->Type == 'E') symbolRows.push_back(*item);
       if (item && item->Type == 'F') contractRows.push_back(*item);
@@ -795,16 +802,16 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
   }
   CAlSymbolPg symbols(values.symbols, std::move(symbolRows), record == nullptr);
   CAlContractPg contracts(values.contracts, std::move(contractRows), record == nullptr,
-                          [&global](const CString& product) {
+                          [&cache](const CString& product) {
                             if (product == "*") return CString("...");
-                            const auto& roots = global.Cache.GetFuturesRoots();
+                            const auto& roots = cache.GetFuturesRoots();
                             const auto root = roots.find(product);
                             if (root == roots.end() || !root->second) return CString("?");
                             CString margin;
                             margin.Format("%.2f", root->second->Margin);
                             return margin;
                           });
-  const CSettingsSection routeDefaults(global.GetLayoutFileName(), CAcctListFrame::kSection);
+  const CSettingsSection routeDefaults(windows.GetLayoutFileName(), CAcctListFrame::kSection);
   CAlRoutingPage routing(
       values.routing,
       [this](CBaseMsg& request) { return m_frame && m_frame->SendToServer(request); },
@@ -813,7 +820,7 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
         routeDefaults.SetText(key, value.IsEmpty() ? nullptr : value.GetString());
       });
 
-  const CSettingsSection defaults(global.GetLayoutFileName(), CAcctListFrame::kSection);
+  const CSettingsSection defaults(windows.GetLayoutFileName(), CAcctListFrame::kSection);
   const auto saved = [this](UINT text) {
     XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(kTextRowsCaption),
                 MB_OK | MB_ICONINFORMATION, nullptr);
@@ -901,7 +908,7 @@ void CAcctListView::RunEditor(const CAcctItem* record) {
   SEditor editor{values, sheet, pages, rights, &routing, &account, &symbols, &contracts};
   m_editor = &editor;
   BuildSheetPages(false);
-  const std::intptr_t result = global.DoModalSheet(&sheet);
+  const std::intptr_t result = windows.DoModalSheet(&sheet);
   m_editor = nullptr;
   // Answers to a copy that came too late find no sheet.
   EndCopy();

@@ -5,8 +5,14 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/SharedDrawing.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/maint/mail/MailEntries.h"
 #include "manager/maint/mail/MailRecipientBar.h"
 #include "manager/maint/mail/MailViews.h"
@@ -238,12 +244,12 @@ void CMailMsgFrame::RequestMailList(int lastRecordId) {
 
 bool CMailMsgFrame::SendRequest(CBaseMsg& request) {
   if (!HasGlobal()) return false;
-  CGlobal& global = TheGlobal();
-  CDataSocket* main = global.GetMainConnection();
+  CStationSession& session = StationSession();
+  CDataSocket* main = session.GetMainConnection();
   if (!main) return false;
   main->SetSourceInfo(&request);
   request.SourceThreadId = GetWireId();
-  return global.SendToServer(&request);
+  return session.SendToServer(&request);
 }
 
 void CMailMsgFrame::OnMailListReply(CMailListRplyMsg& reply) {
@@ -356,9 +362,8 @@ BOOL CMailMsgFrame::PreTranslateMessage(MSG* msg) {
 BOOL CMailMsgFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const auto id = static_cast<WORD>(LOWORD(wParam));
   if (lParam == 0 && HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    if (const CHotKeyRow* row = global.HotKeys.FindCommandRow(id)) {
-      global.DoWindowHotKey(*row, this);
+    if (const CHotKeyRow* row = StationHotKeys().FindCommandRow(id)) {
+      StationWindows().DoWindowHotKey(*row, this);
       return TRUE;
     }
   }

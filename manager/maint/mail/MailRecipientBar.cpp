@@ -1,7 +1,9 @@
 #include "manager/maint/mail/MailRecipientBar.h"
 
 #include "guilib/TextIds.h"
-#include "manager/core/session/Global.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/maint/mail/MailEntries.h"
 #include "manager/maint/mail/MailMsgFrame.h"
 #include "manager/maint/mail/MailViews.h"
@@ -106,15 +108,15 @@ bool CMailRecipientDlgBar::SendMail() {
   if (text.IsEmpty()) return refuse(kTextNothingToSend, outBox);
 
   if (HasGlobal() && StationSession().HasMainConnection()) {
-    CGlobal& global = TheGlobal();
+    CStationSession& session = StationSession();
+    const CString& originPid = StationCmdLine().OriginPid;
     CNewMailMsg mail;
     mail.Text = text;
     mail.StationType = type;
-    mail.OriginPid =
-        global.CmdLine.OriginPid.IsEmpty() ? global.GetUserId() : global.CmdLine.OriginPid;
+    mail.OriginPid = originPid.IsEmpty() ? session.GetUserId() : originPid;
     if (type == 'T') mail.Stations.push_back(station);
-    global.StampFromMainConnection(mail);
-    global.SendToServer(mail);
+    session.StampFromMainConnection(mail);
+    session.SendToServer(&mail);
   }
   m_station.AddStringToHistory();
   return true;

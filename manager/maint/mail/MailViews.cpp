@@ -1,10 +1,12 @@
 #include "manager/maint/mail/MailViews.h"
 
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/maint/mail/MailEntries.h"
 #include "manager/maint/mail/MailMsgFrame.h"
 #include "msglib/admin/MailMsgs.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/DC.h"
 
 IMPLEMENT_DYNAMIC(CMailPaneView, CEditView)
 IMPLEMENT_DYNCREATE(CMailInView, CMailPaneView)

@@ -3,8 +3,11 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/frame/FrameShared.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/maint/traders/TraderLegendDlg.h"
 #include "manager/maint/traders/TraderListView.h"
 #include "msglib/admin/AcctMsgs.h"
@@ -97,19 +100,19 @@ void CTraderListFrame::OnStartupComplete() { OnFrameReady(); }
 
 bool CTraderListFrame::SendToServer(CBaseMsg& request) {
   if (!HasGlobal() || !StationSession().HasMainConnection()) return false;
-  CGlobal& global = TheGlobal();
-  global.StampFromMainConnection(request);
+  CStationSession& session = StationSession();
+  session.StampFromMainConnection(request);
   request.SourceThreadId = GetWireId();
-  return global.SendToServer(request);
+  return session.SendToServer(&request);
 }
 
 bool CTraderListFrame::SendStationMaint(CStationMaintRqstMsg& request) {
   if (!HasGlobal() || !StationSession().HasMainConnection()) return false;
-  CGlobal& global = TheGlobal();
+  CStationSession& session = StationSession();
+  const CString& originPid = StationCmdLine().OriginPid;
   request.MsgVersion = kStationMaintVersion;
-  global.StampFromMainConnection(request);
-  request.OriginPid =
-      global.CmdLine.OriginPid.IsEmpty() ? global.GetUserId() : global.CmdLine.OriginPid;
+  session.StampFromMainConnection(request);
+  request.OriginPid = originPid.IsEmpty() ? session.GetUserId() : originPid;
   request.OriginHostName = request.SourceHostName.Get();
   request.OriginIp = request.SourceIp.Get();
   return SendToServer(request);

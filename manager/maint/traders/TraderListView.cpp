@@ -6,7 +6,12 @@
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "guilib/settings/SettingsTable.h"
-#include "manager/core/session/Global.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/maint/traders/TraderAssignPages.h"
 #include "manager/maint/traders/TraderConnectionsPage.h"
 #include "manager/maint/traders/TraderEditPages.h"
@@ -29,6 +34,7 @@
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/draw/SysColorTable.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "utility/DateTimeText.h"
@@ -114,9 +120,9 @@ void CTraderListView::OnInitialUpdate() {
 
 void CTraderListView::RefreshContext() {
   if (!HasGlobal()) return;
-  const CGlobal& global = TheGlobal();
-  m_ctx.viewerType = global.GetLoginStationType();
-  m_ctx.serverStop = global.IsServerStop();
+  const CStationSession& session = StationSession();
+  m_ctx.viewerType = session.GetLoginStationType();
+  m_ctx.serverStop = session.IsServerStop();
   m_ctx.today = OrvAtoi(GetCurrentDateText().Str());
 }
 
@@ -506,14 +512,16 @@ void CTraderListView::OnEditTrader() {
 
 void CTraderListView::RunEditor(const CStationItem* record) {
   if (!HasGlobal() || m_editorOpen) return;
-  CGlobal& global = TheGlobal();
+  CStationWindows& windows = StationWindows();
+  CStationSession& session = StationSession();
+  const CStationCfg& config = StationConfig();
   if (m_frame) m_frame->SetStatusText(LoadResText(kTextReady));
   RefreshContext();
   const bool super = m_ctx.viewerType == 'S';
-  const std::uint32_t rights2 = global.StationCfg.Features2;
+  const std::uint32_t rights2 = config.Features2;
 
   TraderEdit::SValues values;
-  TraderEdit::LoadValues(record, {GetCurrentDateText(), global.IsDemo()}, values);
+  TraderEdit::LoadValues(record, {GetCurrentDateText(), session.IsDemo()}, values);
   CStationRecordFields opened;
   if (record) opened = *record;
   std::vector<TraderEdit::SCompValues> firmsInUse;
@@ -534,14 +542,14 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   }
   CTlConnectionsPg connections(
       values.lists, std::move(recordServers), record != nullptr,
-      CSettingsSection(global.GetLayoutFileName(), CTraderListFrame::kSection));
-  CTlCommPage commissions(values, global.GetUserId(), [this](const CString& station) {
+      CSettingsSection(windows.GetLayoutFileName(), CTraderListFrame::kSection));
+  CTlCommPage commissions(values, session.GetUserId(), [this](const CString& station) {
     CCommListRqstMsg request;
     request.Station = station;
     return m_frame && m_frame->SendToServer(request);
   });
   std::vector<CTlAcctPage::SAccount> accounts;
-  for (const auto& [key, account] : global.Cache.GetAccounts()) {
+  for (const auto& [key, account] : StationCache().GetAccounts()) {
     if (account) accounts.push_back({account->Acct, account->GroupId});
   }
   CTlAcctPage accountsPage(values, std::move(accounts), [this](const CString& station) {
@@ -561,7 +569,7 @@ void CTraderListView::RunEditor(const CStationItem* record) {
                             request.Flags |= CStationListRqstMsg::kFlagPage;
                             return m_frame && m_frame->SendToServer(request);
                           });
-  const CSettingsSection defaults(global.GetLayoutFileName(), CTraderListFrame::kSection);
+  const CSettingsSection defaults(windows.GetLayoutFileName(), CTraderListFrame::kSection);
   CTlRoutingPage routing(
       values, record == nullptr,
       [this] {
@@ -589,7 +597,7 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   if ((rights2 & kMaySetConnections2) != 0) sheet.AddPage(&connections);
   sheet.AddPage(&accountsPage);
   sheet.AddPage(&commissions);
-  if ((global.StationCfg.Features3 & kMaySetRouting3) != 0) sheet.AddPage(&routing);
+  if ((config.Features3 & kMaySetRouting3) != 0) sheet.AddPage(&routing);
   sheet.AddPage(&stations);
   sheet.AddPage(&quotes);
   if (super) sheet.AddPage(&supervisor);
@@ -600,8 +608,8 @@ void CTraderListView::RunEditor(const CStationItem* record) {
     sheet.SetCompliancePage(&compliance);
   }
   if (super) sheet.AddPage(&trainee);
-  if (super && global.CmdLine.Billing) sheet.AddPage(&billing);
-  if ((global.StationCfg.Features3 & kMaySetProfile3) != 0) sheet.AddPage(&profile);
+  if (super && StationCmdLine().Billing) sheet.AddPage(&billing);
+  if ((config.Features3 & kMaySetProfile3) != 0) sheet.AddPage(&profile);
   if (!record) {
     // A new trader's id must be free; the sheet stays open with everything entered.
     sheet.SetOkCheck([this, &values, &sheet] {
@@ -627,7 +635,7 @@ void CTraderListView::RunEditor(const CStationItem* record) {
   m_editAccts = &accountsPage;
   m_editStations = &stations;
   m_editRouting = &routing;
-  const std::intptr_t result = global.DoModalSheet(&sheet);
+  const std::intptr_t result = windows.DoModalSheet(&sheet);
   m_editorOpen = false;
   m_editValues = nullptr;
   m_editGeneral = nullptr;

@@ -5,7 +5,8 @@
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/risk/GroupRiskWindow.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/base/Numbers.h"

@@ -9,7 +9,8 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/frame/FilterColumnDlg.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/risk/RiskSettings.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/res/CheckedFormat.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 

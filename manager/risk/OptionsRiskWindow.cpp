@@ -6,13 +6,17 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FilterColumnDlg.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/risk/RiskSettings.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/res/CheckedFormat.h"
@@ -22,6 +26,7 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -122,17 +127,16 @@ void COptionsRiskFrame::RefreshView() {
 
 void COptionsRiskFrame::RegisterForPositions() {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CRegisterMsg reg;
   reg.Registering = true;
   reg.AddMsgType(MsgTypes::PositionMsg);
   bool any = false;
-  for (const auto& [name, account] : global.Cache.GetAccounts()) {
+  for (const auto& [name, account] : StationCache().GetAccounts()) {
     if (name.IsEmpty()) continue;
     reg.AddObject(name, false);
     any = true;
   }
-  if (any) global.FrameHub.SendRegistration(&reg, this);
+  if (any) StationHub().SendRegistration(&reg, this);
 }
 
 void COptionsRiskFrame::OnUpdateMsg(CBaseMsg*, void*) {
@@ -194,10 +198,10 @@ COptionsRiskView::COptionsRiskView()
                        : QuoteToString(value, false, decimals, 0, false, false);
   };
   if (HasGlobal()) {
-    const CGlobal& global = TheGlobal();
-    m_ctx.showLastTick = global.Settings.General.ShowLastTick;
-    m_ctx.precision = global.Settings.General.Precision;
-    m_ctx.minPrecision = global.Settings.General.MinPrecision;
+    const auto& general = StationSettings().General;
+    m_ctx.showLastTick = general.ShowLastTick;
+    m_ctx.precision = general.Precision;
+    m_ctx.minPrecision = general.MinPrecision;
   }
   m_columns = std::make_unique<CBoundColumns<SRiskRow, SOptionsRiskContext>>(
       OptionsRiskColumnTable(), m_ctx);

@@ -2,7 +2,8 @@
 // would drop on is marked), a rubber band that selects the rows it crosses, and Escape that ends
 // either.
 
-#include "manager/core/session/Global.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/risk/RiskWindow.h"
 
 void CRiskListView::OnRowDrag(int item, CPoint point) {

@@ -8,7 +8,9 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
@@ -86,10 +88,10 @@ CRiskFrame::CRiskFrame(int kind, const char* sectionName, UINT menuTemplate)
     SetSection(InstanceSection(0));
     return;
   }
-  CGlobal& global = TheGlobal();
+  const CStationWindows& windows = StationWindows();
   // The frame is listed already: it is the first when it is the only one.
-  m_firstOfKind = global.CountWindows(kind) <= 1;
-  SetSection(InstanceSection(global.GetInstanceNumber(kind)));
+  m_firstOfKind = windows.CountWindows(kind) <= 1;
+  SetSection(InstanceSection(windows.GetInstanceNumber(kind)));
 }
 
 CRiskFrame::~CRiskFrame() = default;

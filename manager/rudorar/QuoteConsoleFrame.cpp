@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/ZevIdavView.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -52,16 +55,16 @@ std::vector<CString> CQuoteConsoleFrame::ParseSymbols(const CString& text) {
 
 bool CQuoteConsoleFrame::Subscribe() {
   if (m_symbols.empty() || !HasGlobal()) return false;
-  CGlobal& global = TheGlobal();
+  CBaseCache& cache = StationCache();
   CQuoteRqstMsg request;
   request.Level = 1;
   request.Registering = true;
   request.SnapQuote = true;
   for (const CString& sym : m_symbols) {
-    global.Cache.RegTable.Register(QuoteKey(sym), MsgTypes::QuoteMsg, this);
+    cache.RegTable.Register(QuoteKey(sym), MsgTypes::QuoteMsg, this);
     request.AddSym(sym, kAnyMarket);
   }
-  return global.SendToQuoteServer(request, request.Object, this, true);
+  return StationSession().SendToQuoteServer(request, request.Object, this, true);
 }
 
 double CQuoteConsoleFrame::GetLastPrice(const CString& sym) const {

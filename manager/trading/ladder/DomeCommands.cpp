@@ -11,12 +11,18 @@
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/ColumnLayout.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/FlattenParams.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/services/QuoteFields.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ladder/DomeDialogs.h"
@@ -68,7 +74,7 @@ void FromButtonBar(const CHkButtonBar& bar, std::array<SDomeHotKeyButton, 12>& b
 // The ladder answers for a row with its order bar and the destination's defaults.
 class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
  public:
-  explicit CHotKeySource(CDomeView& view) : m_view(view), m_global(TheGlobal()) {}
+  explicit CHotKeySource(CDomeView& view) : m_view(view) {}
 
   std::optional<CString> CurrentDestination() override {
     return m_view.GetFieldText(kDestId).Trim();
@@ -86,7 +92,8 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   // The bar's currency, else the symbol's at the destination.
   std::optional<CString> CurrentCurrency(const CString& dest) override {
     const CString shown = m_view.GetFieldText(kCurrencyId).Trim();
-    return shown.IsEmpty() ? m_global.GetSymbolCurrency(dest, 'F', m_view.m_quote.get()) : shown;
+    return shown.IsEmpty() ? StationDests().GetSymbolCurrency(dest, 'F', m_view.m_quote.get())
+                           : shown;
   }
   std::optional<char> CurrentTif(const CString& dest) override {
     const char tif = TifStringToCode(m_view.GetFieldText(kTifId).Trim().GetString());
@@ -95,7 +102,7 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   CString DefaultDestination() override { return m_view.GetDefaultDest(); }
   CString DefaultAccount(const CString& dest) override { return m_view.DefaultAccountFor(dest); }
   char DefaultTif(const CString& dest) override {
-    const char tif = TifStringToCode(m_global.GetDestInfoTif(dest, 'F').Trim().GetString());
+    const char tif = TifStringToCode(StationDests().GetDestInfoTif(dest, 'F').Trim().GetString());
     return tif == '?' || tif == 0 ? 'D' : tif;
   }
   std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side) override {
@@ -104,12 +111,12 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   int DefaultQuantity(char /*side*/, int /*position*/) override { return m_view.GetOrderQty(); }
   int Position(const CString& /*account*/) override { return m_view.GetPosition(); }
   double EvalPrice(const CString& keyword, double offset) override {
-    return m_global.EvalPriceKeyword(keyword, offset, m_view.m_quote.get());
+    return StationFormatting().EvalPriceKeyword(keyword, offset, m_view.m_quote.get());
   }
   void AccountChosen(const CString& /*account*/) override { m_view.RefreshPosition(false, false); }
   bool Check(COrderMsg& order) override {
     if (m_view.RefusesSide(order.Side)) return false;
-    const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(m_global, order);
+    const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(TheGlobal(), order);
     if (fault.text == 0) return true;
     m_view.ShowInputError(fault.text, ControlOf(fault.field));
     return false;
@@ -120,7 +127,7 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
     if (!m_view.AsksToConfirm()) return true;
     CWndGuard guard(&m_view);
     CDomeConfirmDlg confirm(&order, &m_view);
-    const auto answer = m_global.DoModal(&confirm, true);
+    const auto answer = StationWindows().DoModal(&confirm, true);
     return guard.IsAlive() && answer == IDOK;
   }
 
@@ -145,7 +152,6 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   }
 
   CDomeView& m_view;
-  CGlobal& m_global;
 };
 
 CString CDomeView::GetDefaultDest() const {
@@ -161,12 +167,12 @@ CString CDomeView::GetDefaultDest() const {
 
 CString CDomeView::DefaultAccountFor(const CString& dest) const {
   if (!HasGlobal()) return CString();
-  CGlobal& global = TheGlobal();
-  CString account = dest.IsEmpty() ? CString() : global.GetDestInfoText(dest, 'F');
+  CBaseCache& cache = StationCache();
+  CString account = dest.IsEmpty() ? CString() : StationDests().GetDestInfoText(dest, 'F');
   account.Trim();
-  if (!account.IsEmpty() && global.Cache.FindAccount(account)) return account;
+  if (!account.IsEmpty() && cache.FindAccount(account)) return account;
   // Without a default of the destination that the station knows, the first futures account.
-  for (const auto& [name, acct] : global.Cache.GetAccounts()) {
+  for (const auto& [name, acct] : cache.GetAccounts()) {
     if (acct && acct->Instrument == 'F') return name;
   }
   return CString();
@@ -214,8 +220,7 @@ void CDomeView::OnOrderHotKey(WORD id) {
 
 void CDomeView::ExecuteHotKeyOrder() {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const CHotKeyRow* row = global.HotKeys.FindRow(m_hotKeyId);
+  const CHotKeyRow* row = StationHotKeys().FindRow(m_hotKeyId);
   if (!row || m_frame->GetSymbol().IsEmpty()) return;
   hotkeys::SHotKeyOrderInput input;
   input.symbol = m_frame->GetSymbol();
@@ -228,7 +233,7 @@ void CDomeView::ExecuteHotKeyOrder() {
   input.frame = m_frame;
   CHotKeySource source(*this);
   CWndGuard guard(this);
-  if (hotkeys::SendHotKeyOrders(global, *row, input, source).complete && guard.IsAlive()) {
+  if (hotkeys::SendHotKeyOrders(TheGlobal(), *row, input, source).complete && guard.IsAlive()) {
     AfterSend();
   }
 }
@@ -331,10 +336,9 @@ void CDomeView::OnScrollDown() {
 
 void CDomeView::OnFlatten() {
   if (!m_frame || !HasGlobal() || m_frame->GetSymbol().IsEmpty()) return;
-  CGlobal& global = TheGlobal();
   // The question may outlive the window: what the close needs is copied first.
   const CString symbol = m_frame->GetSymbol();
-  if (global.Settings.Misc.MultiCoverConfirm) {
+  if (StationSettings().Misc.MultiCoverConfirm) {
     CWndGuard guard(this);
     const int answer = XMessageBox(GetSafeHwnd(), FormatResText(kTextFlattenQuestion, symbol),
                                    FormatResText(kTextFlattenCaption, symbol),
@@ -345,10 +349,10 @@ void CDomeView::OnFlatten() {
   request.Instrument = 'F';
   request.Sym = symbol;
   request.Dest = GetDefaultDest();
-  request.Tif = global.GetDestInfoTif(request.Dest, 'F').Trim();
+  request.Tif = StationDests().GetDestInfoTif(request.Dest, 'F').Trim();
   // A destination without a default time in force closes for the day.
   if (request.Tif.IsEmpty()) request.Tif = "DAY";
-  global.Cache.ClosePositions(&request, kCloseAllPositions, m_frame);
+  StationCache().ClosePositions(&request, kCloseAllPositions, m_frame);
 }
 
 void CDomeView::OnUpdateFlatten(CCmdUI* cmd) {

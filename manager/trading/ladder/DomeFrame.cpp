@@ -5,6 +5,8 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -12,8 +14,11 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/trading/ladder/DomeBars.h"
 #include "manager/trading/ladder/DomeView.h"
@@ -33,6 +38,7 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/Document.h"
 
 namespace {
@@ -333,10 +339,9 @@ void CDomeFrame::SubscribeSymbol(const CString& textArg, bool subscribe) {
   CString text = textArg;
   text.Trim();
   if (text.IsEmpty() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   if (subscribe) {
     // The ladder shows futures only.
-    if (!global.IsFuturesSymbol(text, true)) return;
+    if (!StationSymbols().IsFuturesSymbol(text, true)) return;
     m_symbol = text;
   } else {
     m_symbol.Empty();
@@ -344,7 +349,7 @@ void CDomeFrame::SubscribeSymbol(const CString& textArg, bool subscribe) {
   if (CDomeView* view = GetView(); view && subscribe) {
     double tick = 0;
     int decimals = 0;
-    global.GetFuturesTickInfo(text, tick, decimals);
+    StationSymbols().GetFuturesTickInfo(text, tick, decimals);
     view->Model().SetScale(decimals, tick);
     view->SetPriceStep(tick, decimals);
   }
@@ -357,19 +362,19 @@ void CDomeFrame::SubscribeSymbol(const CString& textArg, bool subscribe) {
     // The quote service's snapshot registers the window for the symbol's updates.
     request.RqstId = kDomeRegisteringRqstId;
     request.AddSym(text, "*");
-    global.FrameHub.SendQuoteRequest(request, this, false, false);
+    StationHub().SendQuoteRequest(request, this, false, false);
   }
   request.Object = IsBrazilDome(text) ? "-BMFBFL1-" : "-CMEFL1-";
   request.TakeSyms();
   request.AddSym(text, "*");
   request.RqstId = 0;
-  global.FrameHub.SendQuoteRequest(request, this, false, false);
+  StationHub().SendQuoteRequest(request, this, false, false);
   if (!subscribe) SubscribeDepth(text, false);
 }
 
 void CDomeFrame::SubscribeDepth(const CString& text, bool subscribe) {
   if (text.IsEmpty() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  CFrameHub& hub = StationHub();
   if (IsBrazilDome(text)) {
     CBookRqstMsg book;
     book.Object = "-BOOKBMFB.FUT-";
@@ -378,7 +383,7 @@ void CDomeFrame::SubscribeDepth(const CString& text, bool subscribe) {
     book.SnapQuote = subscribe;
     book.Registering = subscribe ? 1 : 0;
     book.DisplayType = 4;
-    global.FrameHub.SendBookRequest(book, this);
+    hub.SendBookRequest(book, this);
     return;
   }
   CQuoteRqstMsg depth;
@@ -388,13 +393,13 @@ void CDomeFrame::SubscribeDepth(const CString& text, bool subscribe) {
   depth.Registering = subscribe;
   depth.SnapQuote = subscribe;
   depth.AddSym(text, "2");
-  global.FrameHub.SendQuoteRequest(depth, this, false, false);
+  hub.SendQuoteRequest(depth, this, false, false);
   if (!subscribe) {
     // The depth reply registered the window for the symbol's snapshots too; the cancel above
     // takes back only its quotes.
     CString key = text;
     key += "@2";
-    global.Cache.RegTable.Unregister(key, MsgTypes::L2QuoteSnapUpdateMsg, this);
+    StationCache().RegTable.Unregister(key, MsgTypes::L2QuoteSnapUpdateMsg, this);
   }
 }
 

@@ -11,6 +11,8 @@
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderSides.h"
 #include "manager/core/cache/OrderStore.h"
@@ -20,9 +22,16 @@
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
+#include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ladder/DomeDialogs.h"
@@ -73,6 +82,12 @@ constexpr UINT kDomeListHeaderTexts[dome_list_kind::kCount] = {2781, 2609, 3755,
 constexpr int kDomePriceLevelEntry = 4;
 // A list grown past this many rows is rebuilt by the next snapshot instead of reused.
 constexpr int kDomeListRowLimit = 51;
+
+// The contract's futures root, empty when it has none.
+CString FuturesRootOf(const CSymbolTests& symbols, const CString& symbol) {
+  CString root;
+  return symbols.GetFuturesRoot(symbol, root) ? root : CString();
+}
 // Levels a book symbol's ladder takes from its grouped lists.
 constexpr int kDomeGroupedLevels = 20;
 // The order bar, the quantity choices, the position bar and the contract tree.
@@ -420,10 +435,9 @@ void CDomeView::LoadColours() {
 
 void CDomeView::LoadSettings(bool fromSection, unsigned changeMask) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   const int defQty = m_settings.defQty;
   if (fromSection) {
-    const CString file = global.GetLayoutFileName();
+    const CString file = StationWindows().GetLayoutFileName();
     const CString section = m_frame ? m_frame->GetSection() : CString("Dome-0");
     m_settings = DomeSettingsDefaults(!m_listMode);
     m_settings.defQty = defQty;
@@ -443,7 +457,7 @@ void CDomeView::LoadSettings(bool fromSection, unsigned changeMask) {
     if (m_frame && section.Find("-0") < 0) ReadFrameKeys(*m_frame, file, section);
   }
   // The station's quantity only when it changed (always at the first load).
-  if (changeMask & 0x20000u) m_settings.defQty = global.Settings.Foe.DefQty;
+  if (changeMask & 0x20000u) m_settings.defQty = StationSettings().Foe.DefQty;
   if (m_settings.defQty <= 0) m_settings.defQty = defQty;
   m_askList.SetShowScrollBars(m_settings.showScroll);
   m_grid.Invalidate();
@@ -857,16 +871,16 @@ void CDomeView::ForgetSymbol() {
 
 void CDomeView::OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate) {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   const auto& items = reply.GetQuoteItems();
   const CString& symbol = m_frame->GetSymbol();
   if (reply.Level != 2) {
     if (snapshotUpdate || reply.RqstId == -3) return;
     if (!items.empty() && items.front()->Sym == symbol) {
-      m_quote = global.Cache.HoldQuote(global.Cache.FindQuoteInfo(symbol));
+      CBaseCache& cache = StationCache();
+      m_quote = cache.HoldQuote(cache.FindQuoteInfo(symbol));
       if (m_quote) {
         const int market = items.front()->MarketCode;
-        const bool allowed = market == 127 || global.HasMarketPermission(market);
+        const bool allowed = market == 127 || StationSession().HasMarketPermission(market);
         m_model.SetLast({m_quote->LastPrice > 0, allowed, m_quote->LastPrice, m_quote->LastSize,
                          m_quote->LastTick});
         m_model.AddLastPriceRow(m_quote->LastPrice, m_quote->ClosePrice);
@@ -919,8 +933,9 @@ void CDomeView::OnQuoteReply(const CQuoteRplyMsg& reply, bool snapshotUpdate) {
 
 bool CDomeView::OnQuoteUpdate(const CQuoteMsg& quote) {
   if (!m_frame || !HasGlobal()) return false;
-  CGlobal& global = TheGlobal();
-  if (quote.MarketCode != 127 && !global.HasMarketPermission(quote.MarketCode)) return false;
+  if (quote.MarketCode != 127 && !StationSession().HasMarketPermission(quote.MarketCode)) {
+    return false;
+  }
   if (quote.Sym != m_frame->GetSymbol()) return false;
   if (quote.Level != 2) {
     // The quote record took the trade already: the last price's row follows it.
@@ -1078,19 +1093,19 @@ void CDomeView::ShowQuoteField(UINT id, const CString& text, dome::QuoteMark mar
 
 void CDomeView::UpdateQuoteBar() {
   if (!m_quote || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  const CFormatting& formatting = StationFormatting();
   const auto hilite = [this](int field) {
     return m_settings.hilite[static_cast<std::size_t>(kDomeQuoteHilite[field])];
   };
   const int decimals = m_model.GetDecimals();
   if (m_model.GetLast().allowed) {
     ShowQuoteField(kLastId,
-                   dome::LastPriceText(global.FormatPriceEx(m_quote->LastPrice, decimals),
-                                       m_quote->LastTick, global.Settings.General.ShowLastTick),
+                   dome::LastPriceText(formatting.FormatPriceEx(m_quote->LastPrice, decimals),
+                                       m_quote->LastTick, StationSettings().General.ShowLastTick),
                    dome::LastMark(m_quote->LastTick, hilite(0), m_quote->OpenPrice));
-    ShowQuoteField(kBidId, global.FormatPriceEx(m_quote->BidPrice, decimals),
+    ShowQuoteField(kBidId, formatting.FormatPriceEx(m_quote->BidPrice, decimals),
                    dome::PriceMark(m_quote->BidTick, hilite(1)));
-    ShowQuoteField(kAskId, global.FormatPriceEx(m_quote->AskPrice, decimals),
+    ShowQuoteField(kAskId, formatting.FormatPriceEx(m_quote->AskPrice, decimals),
                    dome::PriceMark(m_quote->AskTick, hilite(2)));
     CString size;
     size.Format("%d", m_quote->BidSize);
@@ -1131,7 +1146,7 @@ void CDomeView::UpdatePositionBar(const CPositionItemEx* record) {
     return;
   }
   if (record->Sym != m_frame->GetSymbol() || record->Acct != GetAccount()) return;
-  CGlobal& global = TheGlobal();
+  const CFormatting& formatting = StationFormatting();
   const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
   ShowPositionField(kPositionId, dome::PositionText(record->Position));
   ShowPositionField(kProfitId, FormatCurrency(record->TotalPnl, false, true));
@@ -1140,8 +1155,9 @@ void CDomeView::UpdatePositionBar(const CPositionItemEx* record) {
   ShowPositionField(kBoughtId, number);
   number.Format("%d", record->SharesSld);
   ShowPositionField(kSoldId, number);
-  ShowPositionField(kAvgBuyId, global.FormatNumber(record->AvgBuyPrice, m_model.GetDecimals()));
-  ShowPositionField(kAvgSellId, global.FormatNumber(record->AvgSellPrice, m_model.GetDecimals()));
+  ShowPositionField(kAvgBuyId, formatting.FormatNumber(record->AvgBuyPrice, m_model.GetDecimals()));
+  ShowPositionField(kAvgSellId,
+                    formatting.FormatNumber(record->AvgSellPrice, m_model.GetDecimals()));
   ShowPositionColours(dome::PositionColour(record->Position, text),
                       dome::ProfitColour(record->TotalPnl, text));
 }
@@ -1242,9 +1258,9 @@ HBRUSH CDomeView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 
 void CDomeView::BuildSymbolTree() {
   if (!m_tree.GetSafeHwnd() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  CBaseCache& cache = global.Cache;
-  dome::STreePaths& paths = dome::SessionTreePaths(&global);
+  CBaseCache& cache = StationCache();
+  const CSymbolTests& symbols = StationSymbols();
+  dome::STreePaths& paths = dome::SessionTreePaths(&StationSession());
   if (!paths.built) paths.paths.clear();
   m_tree.ResetContent();
   m_treeSymbols.clear();
@@ -1252,7 +1268,7 @@ void CDomeView::BuildSymbolTree() {
   for (const auto& [root, record] : cache.GetFuturesRoots()) {
     if (!record) continue;
     CString market = "US";
-    if (global.HasMarketSuffix(root, true)) market = global.ToServerSymbol(root).Right(2);
+    if (symbols.HasMarketSuffix(root, true)) market = symbols.ToServerSymbol(root).Right(2);
     const CString path = market + dome::kTreeDelimiter + record->Category + dome::kTreeDelimiter +
                          record->CompanyName + " [" + root + "]";
     const HTREEITEM family = m_tree.AddString(path);
@@ -1282,16 +1298,16 @@ void CDomeView::BuildSymbolTree() {
 }
 
 bool CDomeView::AddContractItems(HTREEITEM family, const CString& path, const CString& root) {
-  CGlobal& global = TheGlobal();
-  for (const auto& [symbol, year] : global.Cache.GetContractYears()) {
-    if (global.GetFuturesRoot(symbol) != root) continue;
+  const CSymbolTests& symbols = StationSymbols();
+  for (const auto& [symbol, year] : StationCache().GetContractYears()) {
+    if (FuturesRootOf(symbols, symbol) != root) continue;
     const int dot = symbol.Find('.');
     const int length = dot < 0 ? symbol.GetLength() : dot;
-    const bool spread = global.IsFuturesSpreadSymbol(symbol);
-    const bool suffix = global.HasMarketSuffix(global.ToServerSymbol(symbol), false);
+    const bool spread = IsFuturesSpreadSymbol(symbol);
+    const bool suffix = symbols.HasMarketSuffix(symbols.ToServerSymbol(symbol), false);
     const CString text = dome::FormatContractText(
         symbol, length, year, spread, suffix,
-        [&global](char code) { return global.FuturesMonthCodeToText(code); });
+        [](char code) { return CCodeTexts::FuturesMonthCodeToText(code); });
     if (const HTREEITEM item = m_tree.AddString(path + dome::kTreeDelimiter + text)) {
       m_tree.SetItemData(item, m_treeSymbols.size());
       m_treeSymbols.push_back(symbol);
@@ -1303,22 +1319,21 @@ bool CDomeView::AddContractItems(HTREEITEM family, const CString& path, const CS
 }
 
 void CDomeView::FinishContractItems(HTREEITEM family) {
-  CGlobal& global = TheGlobal();
-  dome::STreePaths& paths = dome::SessionTreePaths(&global);
+  dome::STreePaths& paths = dome::SessionTreePaths(&StationSession());
   ComboTreeDropList& tree = m_tree.GetTree();
   for (HTREEITEM item = tree.GetChildItem(family); item; item = tree.GetNextSiblingItem(item)) {
     const DWORD_PTR index = m_tree.GetItemData(item);
     if (index >= m_treeSymbols.size()) continue;
     const CString& symbol = m_treeSymbols[index];
-    tree.SetItemText(item, dome::ShownContractText(tree.GetItemText(item),
-                                                   global.IsFuturesSpreadSymbol(symbol)));
+    tree.SetItemText(
+        item, dome::ShownContractText(tree.GetItemText(item), IsFuturesSpreadSymbol(symbol)));
     if (!paths.built) paths.paths[symbol] = m_tree.GetTreePath(item);
   }
 }
 
 CString CDomeView::GetTreePath(const CString& symbol) const {
   if (!HasGlobal()) return CString();
-  const auto& paths = dome::SessionTreePaths(&TheGlobal()).paths;
+  const auto& paths = dome::SessionTreePaths(&StationSession()).paths;
   const auto found = paths.find(symbol);
   return found == paths.end() ? CString() : found->second;
 }
@@ -1580,20 +1595,21 @@ void CDomeView::RunDeferredWork() {
 
 void CDomeView::OnBookReply(const CBookRplyMsg& reply) {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   const CString& symbol = m_frame->GetSymbol();
   if (symbol.IsEmpty() || reply.Sym != symbol) return;
-  if (reply.QuoteEntitlement0 != 127 && !global.HasMarketPermission(reply.QuoteEntitlement0)) {
+  if (reply.QuoteEntitlement0 != 127 &&
+      !StationSession().HasMarketPermission(reply.QuoteEntitlement0)) {
     return;
   }
   ClearListsForSnapshot();
   if (m_model.GetLast().allowed) {
+    const CDestServices& dests = StationDests();
     for (const auto& item : reply.GetBookItems()) {
       if (!item || (item->Price < 0 && item->Size < 0)) continue;
       SDomeEntry entry;
       entry.key = item->MarketMaker.IsEmpty() ? reply.Origin : item->MarketMaker;
       entry.time = item->Time;
-      entry.brokerName = global.LookupBrokerName(symbol, entry.key);
+      entry.brokerName = dests.LookupBrokerName(symbol, entry.key);
       entry.price = item->Price >= 0 ? m_model.Scale(item->Price) : 0;
       entry.size = std::max(item->Size, 0);
       m_depth.Add(item->Side == 'S', entry, CString());
@@ -1612,8 +1628,9 @@ void CDomeView::OnBookReply(const CBookRplyMsg& reply) {
 
 bool CDomeView::OnBookUpdate(const CBookUpdateMsg& update) {
   if (!m_frame || !HasGlobal()) return false;
-  CGlobal& global = TheGlobal();
-  if (update.Entitlement != 127 && !global.HasMarketPermission(update.Entitlement)) return false;
+  if (update.Entitlement != 127 && !StationSession().HasMarketPermission(update.Entitlement)) {
+    return false;
+  }
   const CString& symbol = m_frame->GetSymbol();
   if (symbol.IsEmpty() || update.Symbol != symbol) return false;
   // Price levels only; the entry kind travels as the entry's number within its name.
@@ -1630,7 +1647,7 @@ bool CDomeView::OnBookUpdate(const CBookUpdateMsg& update) {
   change.number = update.EntryId;
   change.maker = update.MarketMaker;
   change.time = update.Time;
-  change.brokerName = global.LookupBrokerName(symbol, update.MarketMaker);
+  change.brokerName = StationDests().LookupBrokerName(symbol, update.MarketMaker);
   change.price = update.Price >= 0 ? m_model.Scale(update.Price) : -1;
   change.size = update.Size;
   const std::size_t before = m_depth.Entries(ask).size();
@@ -1721,7 +1738,6 @@ bool CDomeView::ShowInputError(UINT textId, UINT controlId) {
 
 void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) {
   if (!m_frame || !HasGlobal() || RefusesSide(side)) return;
-  CGlobal& global = TheGlobal();
   COrderMsg order;
   order.AddReason(MsgReasons::Create);
   order.Instrument = 'F';
@@ -1735,7 +1751,7 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
     order.Tif = TifStringToCode(GetFieldText(kTifId).Trim().GetString());
   } else {
     order.Qty = GetOrderQty();
-    CString tif = global.GetDestInfoTif(order.Dest, 'F').Trim();
+    CString tif = StationDests().GetDestInfoTif(order.Dest, 'F').Trim();
     // As the bar: a destination without a default trades for the day.
     if (tif.IsEmpty()) tif = "DAY";
     order.Tif = TifStringToCode(tif.GetString());
@@ -1755,8 +1771,8 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
     ShowInputError(dome::kTextBadPrice, kPriceId);
     return;
   }
-  global.OrderChecker.ApplyOrderTypeText(&order, price, type, limit, m_quote.get());
-  const bool known = global.Cache.FindAccount(order.Acct) != nullptr;
+  StationOrderChecker().ApplyOrderTypeText(&order, price, type, limit, m_quote.get());
+  const bool known = StationCache().FindAccount(order.Acct) != nullptr;
   if (const auto failure = dome::ValidateLadderOrder(order, known)) {
     static constexpr std::pair<dome::Field, UINT> kFieldControls[] = {
         {dome::Field::Quantity, kQuantityId}, {dome::Field::Symbol, kSymbolId},
@@ -1774,10 +1790,10 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
   if (AsksToConfirm()) {
     // The dialog may send the order the other way round.
     CDomeConfirmDlg confirm(&order, this);
-    const auto answer = global.DoModal(&confirm, true);
+    const auto answer = StationWindows().DoModal(&confirm, true);
     if (!guard.IsAlive() || answer != IDOK) return;
   }
-  global.FrameHub.SendOrder(&order, m_frame, m_quote.get(), true);
+  StationHub().SendOrder(&order, m_frame, m_quote.get(), true);
   if (!guard.IsAlive()) return;
   // A ladder opened for one order has done its work, whatever the checks made of it.
   if (m_frame->IsOpenedForOneOrder()) {
@@ -1831,24 +1847,25 @@ void CDomeView::AfterSend() {
 
 void CDomeView::CancelOrdersAtRow(int row) {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   // Numbers, not records: a send may change the store the records live in.
   const std::vector<int> numbers = WorkingOrdersAtRow(row);
   if (numbers.empty()) return;
   CWndGuard guard(this);
-  if (global.Settings.Misc.MultiCxlConfirm) {
+  if (StationSettings().Misc.MultiCxlConfirm) {
     const int answer = XMessageBox(GetSafeHwnd(), LoadResText(kTextDomeCancelAsk),
                                    LoadResText(kTextDomeCancelCaption),
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
     if (!guard.IsAlive() || answer != IDYES) return;
   }
+  CBaseCache& cache = StationCache();
+  CFrameHub& hub = StationHub();
   for (int number : numbers) {
-    const COrderStore* store = global.Cache.GetOrderStore('F');
+    const COrderStore* store = cache.GetOrderStore('F');
     const COrderUpdateItem* order = store ? store->FindNumbered(number) : nullptr;
     if (!order) continue;
     COrderMsg cancel;
     dome::BuildCancel(cancel, *order);
-    global.FrameHub.SendOrder(&cancel, m_frame, nullptr, true);
+    hub.SendOrder(&cancel, m_frame, nullptr, true);
     if (!guard.IsAlive()) return;
   }
 }
@@ -1879,21 +1896,22 @@ bool CDomeView::FillChange(int row, CDomeChangeDlg& dialog) const {
 
 void CDomeView::ChangeOrdersAtRow(int row, const dome::SChangeValues& values, bool increaseOnly) {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  if ((global.StationCfg.Features4 & kDomeChangeRight) == 0) return;
+  if ((StationConfig().Features4 & kDomeChangeRight) == 0) return;
   // Numbers, not records: a send may change the store the records live in.
   const std::vector<int> numbers = WorkingOrdersAtRow(row);
   CWndGuard guard(this);
+  CBaseCache& cache = StationCache();
+  COrderChecker& checker = StationOrderChecker();
+  CFrameHub& hub = StationHub();
   for (int number : numbers) {
-    const COrderStore* store = global.Cache.GetOrderStore('F');
+    const COrderStore* store = cache.GetOrderStore('F');
     const COrderUpdateItem* order = store ? store->FindNumbered(number) : nullptr;
     if (!order) continue;
     COrderMsg change;
     CMsgConversions::OrderItemToMsg(&change, order);
     dome::BuildReplace(change, *order, values.qty, increaseOnly);
-    global.OrderChecker.ApplyOrderTypeText(&change, values.price, values.type, values.limit,
-                                           m_quote.get());
-    global.FrameHub.SendOrder(&change, m_frame, m_quote.get(), true);
+    checker.ApplyOrderTypeText(&change, values.price, values.type, values.limit, m_quote.get());
+    hub.SendOrder(&change, m_frame, m_quote.get(), true);
     if (!guard.IsAlive()) return;
   }
 }
@@ -1965,14 +1983,13 @@ void CDomeView::FillDestCombo() {
 
 void CDomeView::FillTifCombo() {
   if (!m_tifBox.GetSafeHwnd() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   const CString kept = GetFieldText(kTifId);
   m_tifBox.ResetContent();
-  if (global.GetStationType() == 'L') {
+  if (StationSession().GetStationType() == 'L') {
     m_tifBox.AddString("DAY");
   } else {
     for (const char* tif : {"DAY", "OPG", "IOC", "GTC", "GTX", "EXT", "NOW", "FOK"}) {
-      if (global.Settings.TifList.Find(tif)) m_tifBox.AddString(tif);
+      if (StationSettings().TifList.Find(tif)) m_tifBox.AddString(tif);
     }
   }
   if (kept.IsEmpty() || m_tifBox.SelectString(-1, kept) < 0) m_tifBox.SetCurSel(-1);
@@ -1980,7 +1997,6 @@ void CDomeView::FillTifCombo() {
 
 void CDomeView::ResetOrderBar(bool applyDefaults) {
   if (!HasGlobal() || (m_frame && !m_frame->IsOrderBarReset())) return;
-  CGlobal& global = TheGlobal();
   SetFieldText(kPriceId, "");
   m_typeBox.SetCurSel(-1);
   SetFieldText(kLimitId, "0");
@@ -2001,7 +2017,7 @@ void CDomeView::ResetOrderBar(bool applyDefaults) {
                               ? m_frame->GetOpenerAccount()
                               : DefaultAccountFor(dest);
   if (m_accountBox.SelectString(-1, account) < 0) m_accountBox.SetWindowText(account);
-  CString tif = dest.IsEmpty() ? CString() : global.GetDestInfoTif(dest, 'F');
+  CString tif = dest.IsEmpty() ? CString() : StationDests().GetDestInfoTif(dest, 'F');
   if (tif.IsEmpty()) tif = "DAY";
   if (m_tifBox.SelectString(-1, tif) < 0) m_tifBox.SelectString(-1, "DAY");
   SelectDestCurrency();
@@ -2042,7 +2058,6 @@ void CDomeView::OnHotKey(WORD id) {
 void CDomeView::DoSpecialHotKey(const CHotKeyRow& row) {
   using namespace hotkeys;
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   if (FindSymbolCancel(row.Action)) {
     CancelContractOrders(row.Action);
     return;
@@ -2052,18 +2067,19 @@ void CDomeView::DoSpecialHotKey(const CHotKeyRow& row) {
     case kActionCancelOrder:
       // The oldest order, or the newest when the trader cancels last in first out.
       if (!symbol.IsEmpty()) {
-        global.Cache.CancelNewestOrder(symbol, 'F', m_frame, global.Settings.LevelTwo.CxlSeqLifo);
+        StationCache().CancelNewestOrder(symbol, 'F', m_frame,
+                                         StationSettings().LevelTwo.CxlSeqLifo);
       }
       break;
     case kActionSendSymbolToLinks:
       if (m_frame->GetLinkGroup() > 0 && !symbol.IsEmpty()) {
-        global.FrameHub.BroadcastLinkSymbol(symbol, "", m_frame->GetLinkGroup(), nullptr, m_frame,
-                                            false, 0, 0);
+        StationHub().BroadcastLinkSymbol(symbol, "", m_frame->GetLinkGroup(), nullptr, m_frame,
+                                         false, 0, 0);
       }
       break;
     case kActionNextLinkedWindow:
       if (m_frame->GetLinkGroup() > 0) {
-        global.FrameHub.ActivateNextLinked(m_frame->GetLinkGroup(), nullptr, m_frame);
+        StationHub().ActivateNextLinked(m_frame->GetLinkGroup(), nullptr, m_frame);
       }
       break;
     case kActionQuantityUp:
@@ -2087,7 +2103,7 @@ void CDomeView::DoSpecialHotKey(const CHotKeyRow& row) {
     }
     default:
       // The actions every window shares (window switching, the main window's commands).
-      global.DoWindowHotKey(row, m_frame);
+      StationWindows().DoWindowHotKey(row, m_frame);
       break;
   }
 }
@@ -2095,11 +2111,10 @@ void CDomeView::DoSpecialHotKey(const CHotKeyRow& row) {
 void CDomeView::CancelContractOrders(int action) {
   const hotkeys::SSymbolCancel* cancel = hotkeys::FindSymbolCancel(action);
   if (!cancel || !m_frame || !HasGlobal() || m_frame->GetSymbol().IsEmpty()) return;
-  CGlobal& global = TheGlobal();
   // The question may outlive the window: the symbol is copied first.
   const CString symbol = m_frame->GetSymbol();
-  if (!hotkeys::ConfirmSymbolCancel(global.Settings, *cancel, symbol, this)) return;
-  hotkeys::RunSymbolCancel(global.Cache, *cancel, symbol, 'F');
+  if (!hotkeys::ConfirmSymbolCancel(StationSettings(), *cancel, symbol, this)) return;
+  hotkeys::RunSymbolCancel(StationCache(), *cancel, symbol, 'F');
 }
 
 void CDomeView::OnCancelAll() { CancelContractOrders(hotkeys::kActionCancelAll); }
@@ -2113,8 +2128,7 @@ void CDomeView::OnUpdateContractCancel(CCmdUI* cmd) {
 void CDomeView::ApplyHotKeyToOrderBar() {
   m_hotKeyPending = false;
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const CHotKeyRow* row = global.HotKeys.FindRow(m_hotKeyId);
+  const CHotKeyRow* row = StationHotKeys().FindRow(m_hotKeyId);
   if (!row) return;
   using hotkeys::RowSource;
   // Each field: the row's text, the bar's default (marker 2600) or as it is (marker 6101).
@@ -2127,7 +2141,7 @@ void CDomeView::ApplyHotKeyToOrderBar() {
   }
   const CString dest = GetFieldText(kDestId).Trim();
   if (const RowSource from = hotkeys::SourceOf(row->TimeInForce); from != RowSource::Current) {
-    select(m_tifBox, from == RowSource::Default ? global.GetDestInfoTif(dest, 'F').Trim()
+    select(m_tifBox, from == RowSource::Default ? StationDests().GetDestInfoTif(dest, 'F').Trim()
                                                 : CString(row->TimeInForce).Trim());
   }
   if (const RowSource from = hotkeys::SourceOf(row->Account); from != RowSource::Current) {
@@ -2138,12 +2152,12 @@ void CDomeView::ApplyHotKeyToOrderBar() {
   }
   // Without the station's currency right every row takes the route's currency.
   constexpr std::uint32_t kCurrencyRight = 0x8000;
-  const CString currency = (global.StationCfg.Features2 & kCurrencyRight) != 0
+  const CString currency = (StationConfig().Features2 & kCurrencyRight) != 0
                                ? row->Currency
                                : CHotKeyTable::MarkerDefault();
   if (const RowSource from = hotkeys::SourceOf(currency); from != RowSource::Current) {
     select(m_currencyBox, from == RowSource::Default
-                              ? global.GetSymbolCurrency(dest, 'F', m_quote.get())
+                              ? StationDests().GetSymbolCurrency(dest, 'F', m_quote.get())
                               : CString(currency).Trim());
   }
   const int position = GetPosition();
@@ -2159,9 +2173,9 @@ void CDomeView::ApplyHotKeyToOrderBar() {
   if (row->Quantity != CHotKeyRow::kQtyCurrent) {
     std::optional<int> qty;
     if (action == 63) {
-      qty = QuarterQuantity(position, global.Settings.Misc.RoundUp);
+      qty = QuarterQuantity(position, StationSettings().Misc.RoundUp);
     } else {
-      hotkeys::SHotKeyQuantitySources from = hotkeys::PositionQuantities(global, position);
+      hotkeys::SHotKeyQuantitySources from = hotkeys::PositionQuantities(TheGlobal(), position);
       from.defaultQuantity = [this] { return GetOrderQty(); };
       qty = hotkeys::HotKeyQuantity(action, row->Quantity, from);
     }
@@ -2190,11 +2204,10 @@ void CDomeView::ApplyHotKeyToOrderBar() {
 
 CString CDomeView::PriceAsNumber(const CString& price) const {
   if (!HasGlobal()) return price;
-  CGlobal& global = TheGlobal();
   // The trader may want the number a price word stands for now.
-  if (global.Settings.VurGeneral.PriceAsNum && !price.IsEmpty() &&
+  if (StationSettings().VurGeneral.PriceAsNum && !price.IsEmpty() &&
       !CFormatting::IsNumericPriceText(price)) {
-    const double value = global.ParsePriceText(price, m_quote.get(), nullptr);
+    const double value = StationFormatting().ParsePriceText(price, m_quote.get(), nullptr);
     if (value > 0) return DoubleToString(value, false);
   }
   return price;

@@ -3,9 +3,14 @@
 #include "guilib/GuiHelpers.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/trading/listoe/LoeRules.h"
 #include "manager/trading/listoe/LoeView.h"
@@ -147,19 +152,19 @@ void CLoeFrame::OnFrameReady() {
 
 void CLoeFrame::RegisterForUpdates(bool on) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  CFrameHub& hub = StationHub();
   CRegisterMsg orders;
   orders.Registering = on;
   orders.AddMsgType(MsgTypes::OrderUpdateMsg);
-  for (const auto& [name, account] : global.Cache.GetAccounts()) {
+  for (const auto& [name, account] : StationCache().GetAccounts()) {
     if (!name.IsEmpty()) orders.AddObject(name, false);
   }
-  if (!orders.GetObjects().empty()) global.FrameHub.SendRegistration(&orders, this);
+  if (!orders.GetObjects().empty()) hub.SendRegistration(&orders, this);
   CRegisterMsg alerts;
   alerts.Registering = on;
   alerts.AddMsgType(MsgTypes::Alert2Msg);
   alerts.AddObject("-ALERT-", false);
-  global.FrameHub.SendRegistration(&alerts, this);
+  hub.SendRegistration(&alerts, this);
 }
 
 void CLoeFrame::RefreshView() {

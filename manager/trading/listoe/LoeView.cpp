@@ -9,14 +9,23 @@
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/services/QuoteFields.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/ExeReport.h"
+#include "manager/core/session/SharedDrawing.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/listoe/LoeFrame.h"
 #include "manager/trading/listoe/LoeOrderCheck.h"
 #include "manager/trading/listoe/LoeSettingsDlg.h"
@@ -553,9 +562,9 @@ void CLoeView::ApplySymbolList(const CString& side, const std::vector<CString>& 
 
 CString CLoeView::DefaultDestination(const CString& symbol) const {
   if (!HasGlobal()) return CString();
-  CGlobal& global = TheGlobal();
-  CString dest = global.GetSymbolDest(symbol);
-  if (dest.IsEmpty()) dest = global.GetListExchDest(global.Cache.FindQuoteInfo(symbol), 'E');
+  const CDestServices& dests = StationDests();
+  CString dest = dests.GetSymbolDest(symbol);
+  if (dest.IsEmpty()) dest = dests.GetListExchDest(StationCache().FindQuoteInfo(symbol), 'E');
   return dest;
 }
 
@@ -570,12 +579,13 @@ CString CLoeView::DefaultTif(const CString& dest) const {
 
 CString CLoeView::DefaultAccount(const CString& symbol, const CString& dest) const {
   if (symbol.IsEmpty() || !HasGlobal()) return CString();
-  CGlobal& global = TheGlobal();
-  CString account = global.GetQuoteRecordText(symbol);
-  if (account.IsEmpty()) account = global.GetDestInfoText(dest, 'E');
+  const CDestServices& dests = StationDests();
+  CBaseCache& cache = StationCache();
+  CString account = dests.GetQuoteRecordText(symbol);
+  if (account.IsEmpty()) account = dests.GetDestInfoText(dest, 'E');
   // A default the station can't trade is no default.
-  if (account.IsEmpty() || !global.Cache.FindAccount(account)) {
-    const auto& accounts = global.Cache.GetAccounts();
+  if (account.IsEmpty() || !cache.FindAccount(account)) {
+    const auto& accounts = cache.GetAccounts();
     if (accounts.size() == 1) account = accounts.begin()->first;
   }
   return account;
@@ -583,23 +593,25 @@ CString CLoeView::DefaultAccount(const CString& symbol, const CString& dest) con
 
 CString CLoeView::DefaultQuantity(const CString& symbol, const CString& dest) const {
   if (!HasGlobal()) return CString();
-  CGlobal& global = TheGlobal();
-  const auto& general = global.Settings.VurGeneral;
+  const CAppSettings& settings = StationSettings();
+  const CFormatting& formatting = StationFormatting();
+  const CSymbolTests& symbols = StationSymbols();
+  const auto& general = settings.VurGeneral;
   l1::SQuantityRule rule;
   rule.qtyToOpen = general.QtyToOpen;
   rule.qtyToClose = general.QtyToClose;
   rule.qtyToInc = general.QtyToInc;
-  rule.half = [&global](int position) {
-    return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
+  rule.half = [&formatting, &settings](int position) {
+    return formatting.HalfQuantity(position, settings.Misc.RoundUp);
   };
   l1::SQuantitySources sources;
-  sources.lotSize = global.GetSymbolLotSize(symbol);
-  sources.roundLot = global.GetSymbolRoundLot(symbol);
+  sources.lotSize = symbols.GetSymbolLotSize(symbol);
+  sources.roundLot = symbols.GetSymbolRoundLot(symbol);
   CString root;
   CString shareClass;
-  global.SplitShareClass(symbol, root, shareClass);
+  CSymbolTests::SplitShareClass(symbol, root, shareClass);
   const int position =
-      global.Cache.Positions().GetPosition(root, DefaultAccount(symbol, dest), 'E', true);
+      StationCache().Positions().GetPosition(root, DefaultAccount(symbol, dest), 'E', true);
   return LoeDefaultQuantityText(IsBuy(), position, rule, sources);
 }
 
@@ -609,12 +621,12 @@ void CLoeView::ApplyDefaultPriceToRow(SLoeRow& row) const {
   row.priceText.Empty();
   row.orderType.Empty();
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const auto& general = global.Settings.VurGeneral;
+  const auto& general = StationSettings().VurGeneral;
   if (!general.PriceDef) return;
-  const CQuoteInfo* quote = global.Cache.FindQuoteInfo(row.symbol);
+  const CQuoteInfo* quote = StationCache().FindQuoteInfo(row.symbol);
   // Before the open the pre-market defaults apply.
-  const bool regular = quote && global.EvalPriceKeyword(LoePriceWordOfKind(7), 0, quote) != 0;
+  const bool regular =
+      quote && StationFormatting().EvalPriceKeyword(LoePriceWordOfKind(7), 0, quote) != 0;
   const bool buy = IsBuy();
   row.priceText = buy ? (regular ? general.BuyPrice : general.BuyPricePre)
                       : (regular ? general.SellPrice : general.SellPricePre);
@@ -775,15 +787,15 @@ CString CLoeView::RowPriceText(int index) const {
 bool CLoeView::FormatRowPrice(SLoeRow& row) const {
   if (!IsReferenceKind(row.kind)) return true;
   if (!HasGlobal()) return false;
-  CGlobal& global = TheGlobal();
-  const CQuoteInfo* quote = global.Cache.FindQuoteInfo(row.symbol);
-  if (!global.Settings.VurGeneral.PriceAsNum) {
+  const CQuoteInfo* quote = StationCache().FindQuoteInfo(row.symbol);
+  if (!StationSettings().VurGeneral.PriceAsNum) {
     row.priceText = LoePriceKindName(row.kind, row.offset, row.priceText);
     return true;
   }
   if (!quote) return false;
-  const double price = global.EvalPriceKeyword(LoePriceWordOfKind(row.kind), row.offset, quote);
-  row.priceText = price > 0 ? global.FormatPrice(price) : CString();
+  const CFormatting& formatting = StationFormatting();
+  const double price = formatting.EvalPriceKeyword(LoePriceWordOfKind(row.kind), row.offset, quote);
+  row.priceText = price > 0 ? formatting.FormatPrice(price) : CString();
   return true;
 }
 
@@ -934,12 +946,11 @@ void CLoeView::RefreshMarkedRows() {
 
 void CLoeView::RequestQuotes(bool registering) {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CQuoteRqstMsg request;
   for (const SLoeRow& row : m_rows) {
     CString root;
     CString shareClass;
-    global.SplitShareClass(row.symbol, root, shareClass);
+    CSymbolTests::SplitShareClass(row.symbol, root, shareClass);
     if (!root.IsEmpty() && !request.HasSym(root)) request.AddSym(root, shareClass);
   }
   if (request.GetSymCount() == 0) return;
@@ -947,20 +958,20 @@ void CLoeView::RequestQuotes(bool registering) {
   request.Registering = registering;
   request.SnapQuote = registering;
   request.FundamentalData = 1;
-  global.FrameHub.SendQuoteRequest(request, m_frame, registering, registering);
+  StationHub().SendQuoteRequest(request, m_frame, registering, registering);
 }
 
 // --- Sending -------------------------------------------------------------------------------------
 
 ELoeRefusal CLoeView::BuildOrder(const SLoeRow& row, COrderMsg& order) const {
-  CGlobal& global = TheGlobal();
+  CBaseCache& cache = StationCache();
   order.AddReason(MsgReasons::Create);
   CString root;
   CString shareClass;
-  global.SplitShareClass(row.symbol, root, shareClass);
+  CSymbolTests::SplitShareClass(row.symbol, root, shareClass);
   // The order server names symbols by their root.
   order.Sym = root;
-  const CQuoteInfo* quote = global.Cache.FindQuoteInfo(row.symbol);
+  const CQuoteInfo* quote = cache.FindQuoteInfo(row.symbol);
   // The list holds equities: without a quote yet the order is still one, as its destinations are.
   order.Instrument = quote ? quote->Instrument : 'E';
   order.Side = OrvGuiOrderSideStringToCode(GetPanelText(kSideId));
@@ -969,10 +980,11 @@ ELoeRefusal CLoeView::BuildOrder(const SLoeRow& row, COrderMsg& order) const {
   order.Tif = TifStringToCode(row.tif.GetString());
   order.ListingExch = quote ? QuoteTypeOf(*quote) : 0;
   order.Dest = row.dest;
-  global.OrderChecker.ApplyOrderTypeText(&order, row.priceText, row.orderType, row.auxPrice, quote);
-  const auto& misc = global.Settings.Misc;
+  StationOrderChecker().ApplyOrderTypeText(&order, row.priceText, row.orderType, row.auxPrice,
+                                           quote);
+  const auto& misc = StationSettings().Misc;
   if (!(order.OrderFlags & kLoeTrailTypeFlag) && misc.AutoTstp &&
-      (global.StationCfg.Features & kLoeTrailingRight) != 0) {
+      (StationConfig().Features & kLoeTrailingRight) != 0) {
     order.TrailAmt = misc.TrailAmt;
     order.TrailInc = misc.TrailInc;
     order.OrderFlags |= kLoeAutoTrailFlag;
@@ -980,27 +992,26 @@ ELoeRefusal CLoeView::BuildOrder(const SLoeRow& row, COrderMsg& order) const {
   SLoeRowPrice price;
   price.text = row.priceText;
   price.kind = row.kind;
-  const CMdxInfo* alerts = global.Cache.FindMdxInfo(root);
+  const CMdxInfo* alerts = cache.FindMdxInfo(root);
   return LoeOrderRefusal(
-      order, price, [&global](const CString& account) { return global.Cache.FindAccount(account); },
+      order, price, [&cache](const CString& account) { return cache.FindAccount(account); },
       alerts);
 }
 
 void CLoeView::ReportRefusal(const COrderMsg& order, ELoeRefusal refusal) {
-  CGlobal& global = TheGlobal();
+  CStationSession& session = StationSession();
   // Told as the order checker tells its own refusals: the order's line and why, over the window.
   SExeReportPopup popup;
-  popup.FirstLine = global.OrderChecker.FormatOrderSummary(order);
+  popup.FirstLine = StationOrderChecker().FormatOrderSummary(order);
   popup.SecondLine = LoadResText(LoeRefusalTextId(refusal));
-  popup.Caption = global.GetAppTitle();
+  popup.Caption = session.GetAppTitle();
   popup.Image = kLoeRefusalIcon;
   popup.Modal = true;
-  global.ShowExeReport(popup, nullptr, m_frame);
+  session.ShowExeReport(popup, nullptr, m_frame);
 }
 
 void CLoeView::SendAll() {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   ReadSendChecks();
   const auto ticked =
       std::count_if(m_rows.begin(), m_rows.end(), [](const SLoeRow& row) { return row.send; });
@@ -1009,7 +1020,7 @@ void CLoeView::SendAll() {
                 MB_ICONWARNING, nullptr);
     return;
   }
-  if (global.Settings.Misc.OrderConfirm &&
+  if (StationSettings().Misc.OrderConfirm &&
       XMessageBox(GetSafeHwnd(), FormatResText(kTextLoeSendQuestion, static_cast<int>(ticked)),
                   LoadResText(kTextLoeSendCaption), MB_YESNO | MB_ICONQUESTION, nullptr) != IDYES) {
     return;
@@ -1021,6 +1032,9 @@ void CLoeView::SendAll() {
   CWndGuard guard(this);
   // A copy: a send may pump messages that change the rows.
   const std::vector<SLoeRow> rows = m_rows;
+  CBaseCache& cache = StationCache();
+  CFrameHub& hub = StationHub();
+  COrderChecker& checker = StationOrderChecker();
   for (const SLoeRow& row : rows) {
     if (!row.send) continue;
     COrderMsg order;
@@ -1031,9 +1045,9 @@ void CLoeView::SendAll() {
       if (!guard.IsAlive()) return;
       continue;
     }
-    global.FrameHub.SendOrder(&order, m_frame, global.Cache.FindQuoteInfo(row.symbol), true);
+    hub.SendOrder(&order, m_frame, cache.FindQuoteInfo(row.symbol), true);
     if (!guard.IsAlive()) return;
-    if (!global.OrderChecker.LastPassSent()) ++unsent;
+    if (!checker.LastPassSent()) ++unsent;
   }
   if (failures > 0 && m_notSentBox) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextLoeNotSent, failures),
@@ -1050,18 +1064,16 @@ void CLoeView::AddSentOrder(int recordId, const CString& account, const CString&
 
 void CLoeView::OnOrderUpdate(int recordId, int status, const CString& account) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  if (global.IsOpenOrderStatus(status) && global.Cache.FindAccount(account)) return;
+  if (CSymbolTests::IsOpenOrderStatus(status) && StationCache().FindAccount(account)) return;
   m_sent.Remove(recordId);
 }
 
 void CLoeView::SendCancel(const CLoeSentOrders::SEntry& entry) {
-  CGlobal& global = TheGlobal();
   COrderMsg cancel;
   cancel.AddReason(MsgReasons::Cancel);
   cancel.RecordId = entry.recordId;
   cancel.Acct = entry.account;
-  global.FrameHub.SendOrder(&cancel, m_frame, nullptr, true);
+  StationHub().SendOrder(&cancel, m_frame, nullptr, true);
 }
 
 void CLoeView::CancelAll() {

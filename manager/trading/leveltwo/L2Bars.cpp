@@ -11,9 +11,14 @@
 #include "manager/admin/AppSettings.h"
 #include "manager/admin/DestInfoList.h"
 #include "manager/admin/PropDestItemEx.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/windows/OrderFieldKeys.h"
@@ -618,8 +623,7 @@ void COrderEntryDlgBar::ArrangeSideButtons() {
 void COrderEntryDlgBar::FillFromQuote(char which) {
   CLevelTwoView* view = m_frame ? m_frame->GetView() : nullptr;
   if (!view || view->GetSymbol().IsEmpty() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const LevelTwoKeys& keys = global.Settings.LevelTwo;
+  const LevelTwoKeys& keys = StationSettings().LevelTwo;
   if (const CQuoteInfo* quote = view->GetQuoteRecord()) {
     const int size = which == 'B'   ? quote->BidSize
                      : which == 'A' ? quote->AskSize
@@ -633,7 +637,8 @@ void COrderEntryDlgBar::FillFromQuote(char which) {
       SetText(kQuantityId, text);
     }
     if (!keys.DisablePrices && price > 0 && price != CQuoteInfo::kNoAsk) {
-      SetText(kPriceId, global.FormatPriceEx(price, view->Settings().LocalPrecision()));
+      SetText(kPriceId,
+              StationFormatting().FormatPriceEx(price, view->Settings().LocalPrecision()));
     }
   }
   if (!keys.DisableSides && which != 'L') SelectClickedSide(which == 'B', view->GetPosition());
@@ -732,28 +737,28 @@ void COrderEntryDlgBar::PassMouseToView(UINT message, UINT flags, CPoint point) 
 void COrderEntryDlgBar::FillTimesInForce() {
   auto* box = static_cast<CComboBox*>(GetDlgItem(kTifId));
   if (!box || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  const CStationCfg& config = StationConfig();
   const CString kept = GetText(kTifId);
   box->ResetContent();
-  const bool syntheticStops = (global.StationCfg.Features & kSyntheticStopRight) != 0;
-  if (global.GetStationType() == 'L') {
+  const bool syntheticStops = (config.Features & kSyntheticStopRight) != 0;
+  if (StationSession().GetStationType() == 'L') {
     box->AddString("DAY");
     if (syntheticStops) box->AddString(LoadResText(kTextSyntheticStop));
   } else {
-    const CStringList& tifs = global.Settings.TifList;
+    const CStringList& tifs = StationSettings().TifList;
     for (const char* tif : kTimesInForce) {
       if (tifs.Find(tif)) box->AddString(tif);
     }
     const CString dated = LoadResText(kTextGtd);
-    if ((global.StationCfg.RegionFlags & kDatesRegion) != 0 && tifs.Find(dated)) {
+    if ((config.RegionFlags & kDatesRegion) != 0 && tifs.Find(dated)) {
       box->AddString(dated);
     }
-    const CStringList& types = global.Settings.TypeList;
+    const CStringList& types = StationSettings().TypeList;
     const std::pair<UINT, bool> conditions[] = {
         {kTextStop, true},
         {kTextOnClose, true},
         {kTextSyntheticStop, syntheticStops},
-        {kTextTrailing, (global.StationCfg.Features & kTrailingRight) != 0}};
+        {kTextTrailing, (config.Features & kTrailingRight) != 0}};
     for (const auto& [text, allowed] : conditions) {
       const CString word = LoadResText(text);
       if (allowed && types.Find(word)) box->AddString(word);
@@ -774,20 +779,20 @@ void COrderEntryDlgBar::UpdateFunariEntry(const CString& symbol) {
 
 void COrderEntryDlgBar::FillPriceTypes() {
   if (!m_priceBox.GetSafeHwnd() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  const CStationCfg& config = StationConfig();
   const CString kept = GetText(kPriceId);
   CPriceCombo& combo = m_priceBox.GetCombo();
   combo.ResetContent();
-  const CStringList& enabled = global.Settings.PriceList;
+  const CStringList& enabled = StationSettings().PriceList;
   auto add = [&](UINT text) {
     const CString word = LoadResText(text);
     if (enabled.Find(word)) combo.AddString(word);
   };
   for (UINT text : kPriceWords) add(text);
-  if ((global.StationCfg.RegionFlags & kDatesRegion) != 0) {
+  if ((config.RegionFlags & kDatesRegion) != 0) {
     for (UINT text : kRegionPriceWords) add(text);
   }
-  if ((global.StationCfg.Features & kSwipeRight) != 0) {
+  if ((config.Features & kSwipeRight) != 0) {
     combo.AddString(LoadResText(kTextSweepOnlyPrice));
   }
   SetPriceText(kept);

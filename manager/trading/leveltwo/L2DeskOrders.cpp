@@ -9,10 +9,12 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -274,7 +276,7 @@ BOOL CLevelTwoView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point
   symbol.Trim();
   if (symbol.IsEmpty()) return TRUE;
   if (CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar()) levelOne->SetSymbolText(symbol);
-  if (m_global && m_global->Settings.QuickOE.AutoEnable && !m_settings.quickOeMode) {
+  if (m_station && StationSettings().QuickOE.AutoEnable && !m_settings.quickOeMode) {
     ToggleQuickOeMode();
   } else {
     LoadSymbol("", false);
@@ -317,7 +319,6 @@ void COrderEntryDlgBar::ApplyDeskOrder() {
   if (!view || !desk || !HasGlobal()) return;
   const SDeskInfo* info = m_frame->FindDeskInfo(desk->RecordId);
   if (!info) return;
-  CGlobal& global = TheGlobal();
   m_frame->SetOrderSymbolAccount(desk->Sym, info->account);
   if (CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar()) levelOne->SetSymbolText(desk->Sym);
   if (!SelectText(kAccountId, info->account)) SetText(kAccountId, info->account);
@@ -325,15 +326,15 @@ void COrderEntryDlgBar::ApplyDeskOrder() {
   OnTimeInForceSelected();
   SetText(kPriceId, info->price);
   SetText(kBrokerId, desk->ExecBroker);
-  int quantity = global.Settings.Desk.DragQty == 1 ? desk->LvsQty
-                                                   : view->DefaultQuantity(desk->Side, desk->Sym);
+  int quantity = StationSettings().Desk.DragQty == 1 ? desk->LvsQty
+                                                     : view->DefaultQuantity(desk->Side, desk->Sym);
   if (quantity < 1 || quantity > desk->LvsQty) quantity = desk->LvsQty;
   CString text;
   text.Format("%d", quantity);
   SetText(kQuantityId, text);
   const CString& defDest = view->Settings().defDest;
   const CString dest =
-      defDest == "*" ? global.GetListExchDest(view->GetQuoteRecord(), 'E') : defDest;
+      defDest == "*" ? StationDests().GetListExchDest(view->GetQuoteRecord(), 'E') : defDest;
   SelectText(kDestinationId, dest);
   ApplyDestinationDisplay(dest);
   SelectText(kCommissionId, desk->CommName);

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "guilib/settings/SettingsSection.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"

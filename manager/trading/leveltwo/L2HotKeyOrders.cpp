@@ -10,6 +10,8 @@
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
@@ -17,9 +19,14 @@
 #include "manager/core/cache/SymInfo.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
@@ -86,7 +93,7 @@ CString ConditionText(int code) {
 // --- Dispatch ------------------------------------------------------------------------------------
 
 const CHotKeyRow* CLevelTwoView::CurrentHotKeyRow() const {
-  return m_global ? m_global->HotKeys.FindRow(m_hotKeyId) : nullptr;
+  return m_station ? StationHotKeys().FindRow(m_hotKeyId) : nullptr;
 }
 
 void CLevelTwoView::OnHotKeyCommand(WORD id, bool send) {
@@ -127,7 +134,7 @@ void CLevelTwoView::RunPendingHotKey() {
 void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
   using namespace hotkeys;
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global) return;
+  if (!bar || !m_station) return;
   if (FindSymbolCancel(row.Action)) {
     m_frame->CancelSymbolOrders(row.Action);
     return;
@@ -137,10 +144,9 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
     case kActionCancelOrder: {
       CString root;
       CString shareClass;
-      m_global->SplitShareClass(m_symbol, root, shareClass);
+      StationSymbols().SplitShareClass(m_symbol, root, shareClass);
       if (!root.IsEmpty()) {
-        m_global->Cache.CancelNewestOrder(root, 'E', m_frame,
-                                          m_global->Settings.LevelTwo.CxlSeqLifo);
+        StationCache().CancelNewestOrder(root, 'E', m_frame, StationSettings().LevelTwo.CxlSeqLifo);
       }
       break;
     }
@@ -156,14 +162,14 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
       break;
     case kActionSendSymbolToLinks:
       if (m_frame->GetLinkGroup() > 0 && !m_symbol.IsEmpty()) {
-        m_global->FrameHub.BroadcastLinkSymbol(m_symbol, "", m_frame->GetLinkGroup(), nullptr,
-                                               m_frame, false, 0, 0);
+        StationHub().BroadcastLinkSymbol(m_symbol, "", m_frame->GetLinkGroup(), nullptr, m_frame,
+                                         false, 0, 0);
       }
       break;
     case kActionBackToSender:
       // Back to the window that sent this order target its symbol.
       if (m_frame->IsOrderTarget() && m_frame->GetSenderId() > 0) {
-        m_global->FrameHub.ActivateWindow(m_frame->GetSenderId());
+        StationHub().ActivateWindow(m_frame->GetSenderId());
       }
       break;
     case kActionChangeSelectedOrder:
@@ -174,17 +180,17 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
       }
       break;
     case kActionNextLinkedWindow:
-      m_global->FrameHub.ActivateNextLinked(m_frame->GetLinkGroup(), nullptr, m_frame);
+      StationHub().ActivateNextLinked(m_frame->GetLinkGroup(), nullptr, m_frame);
       break;
     case kActionNextLevelTwo:
-      m_global->FrameHub.ActivateNextWindow(nullptr, m_frame, CLevelTwoFrame::kKind, false);
+      StationHub().ActivateNextWindow(nullptr, m_frame, CLevelTwoFrame::kKind, false);
       break;
     case kActionGroupBookByPrice:
       TogglePriceAggregation();
       break;
     default:
       // The actions every window shares (window switching, the main window's commands).
-      m_global->DoWindowHotKey(row, m_frame);
+      StationWindows().DoWindowHotKey(row, m_frame);
       break;
   }
 }
@@ -225,7 +231,6 @@ class CLevelTwoView::CBarFill {
   CBarFill(CLevelTwoView& view, COrderEntryDlgBar& bar, const CHotKeyRow& row)
       : m_view(view),
         m_bar(bar),
-        m_global(*view.m_global),
         m_row(row),
         m_destFrom(hotkeys::SourceOf(row.Destination, hotkeys::BookMarker::FromBook)),
         m_priceFrom(hotkeys::SourceOf(row.PriceBase, hotkeys::BookMarker::FromBook)) {}
@@ -253,7 +258,7 @@ class CLevelTwoView::CBarFill {
     CLevelTwoFrame& frame = *m_view.m_frame;
     m_symbol = frame.GetLevelOneBar() ? frame.GetLevelOneBar()->GetSymbolText() : m_view.m_symbol;
     CString shareClass;
-    m_global.SplitShareClass(m_symbol, m_root, shareClass);
+    StationSymbols().SplitShareClass(m_symbol, m_root, shareClass);
     Destination();
     if (!Account()) return false;
     m_position = m_view.GetPosition();
@@ -312,7 +317,7 @@ class CLevelTwoView::CBarFill {
   }
   void Quantity() {
     if (m_row.Quantity == CHotKeyRow::kQtyCurrent) return;
-    l1::SHotKeyQuantitySources from = hotkeys::PositionQuantities(m_global, m_position);
+    l1::SHotKeyQuantitySources from = hotkeys::PositionQuantities(TheGlobal(), m_position);
     from.defaultQuantity = [this] { return m_view.DefaultQuantity(m_side, m_symbol); };
     from.formQuantity = m_bar.GetQuantity();
     if (const std::optional<int> qty = l1::HotKeyQuantity(m_row.Action, m_row.Quantity, from)) {
@@ -330,8 +335,9 @@ class CLevelTwoView::CBarFill {
     if (m_row.OrderType >= 1 && m_row.OrderType <= 5) {
       return LoadResText(kStopTifTexts[m_row.OrderType]);
     }
-    return m_tifFrom == hotkeys::RowSource::Default ? m_global.GetDestInfoTif(m_dest, 'E').Trim()
-                                                    : Trimmed(m_row.TimeInForce);
+    return m_tifFrom == hotkeys::RowSource::Default
+               ? StationDests().GetDestInfoTif(m_dest, 'E').Trim()
+               : Trimmed(m_row.TimeInForce);
   }
   void Broker() {
     if (hotkeys::SourceOf(m_row.UpperCode) == hotkeys::RowSource::Current) return;
@@ -380,13 +386,13 @@ class CLevelTwoView::CBarFill {
   // A price text as the bar shows it: a number where the window shows prices as numbers.
   CString AsShownPrice(const CString& price) const {
     if (!m_view.m_settings.priceAsNum || !CFormatting::IsNumericPriceText(price)) return price;
-    const double value = m_global.ParsePriceText(price, m_view.GetQuoteRecord(), &m_view);
+    const double value =
+        StationFormatting().ParsePriceText(price, m_view.GetQuoteRecord(), &m_view);
     return value > 0 ? DoubleToString(value, false) : price;
   }
 
   CLevelTwoView& m_view;
   COrderEntryDlgBar& m_bar;
-  CGlobal& m_global;
   const CHotKeyRow& m_row;
   const hotkeys::RowSource m_destFrom;
   const hotkeys::RowSource m_priceFrom;
@@ -404,7 +410,7 @@ void CLevelTwoView::FillBarFromHotKey() {
   m_fillPending = false;
   const CHotKeyRow* found = CurrentHotKeyRow();
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!found || !bar || !m_global) return;
+  if (!found || !bar || !m_station) return;
   // A copy: a message box of the fill may reload the table.
   const CHotKeyRow row = *found;
   CBarFill fill(*this, *bar, row);
@@ -425,7 +431,7 @@ class CLevelTwoView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
  public:
   CHotKeySource(CLevelTwoView& view, COrderEntryDlgBar& bar, const CHotKeyRow& row,
                 const CString& root)
-      : m_view(view), m_bar(bar), m_global(*view.m_global), m_row(row), m_root(root) {}
+      : m_view(view), m_bar(bar), m_row(row), m_root(root) {}
 
   std::optional<CString> CurrentDestination() override {
     return m_bar.GetText(COrderEntryDlgBar::kDestinationId);
@@ -446,7 +452,7 @@ class CLevelTwoView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   }
   // The bar has no currency of its own: the current one is the destination's.
   std::optional<CString> CurrentCurrency(const CString& dest) override {
-    return m_global.GetSymbolCurrency(dest, 'E', m_view.GetQuoteRecord());
+    return StationDests().GetSymbolCurrency(dest, 'E', m_view.GetQuoteRecord());
   }
   std::optional<char> CurrentTif(const CString& /*dest*/) override {
     return TifStringToCode(m_bar.GetText(COrderEntryDlgBar::kTifId).GetString());
@@ -468,7 +474,7 @@ class CLevelTwoView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   }
   int Position(const CString& account) override {
     const CPositionItemEx* record =
-        m_global.Cache.Positions().FindPositionItem(m_root, account, 'E');
+        StationCache().Positions().FindPositionItem(m_root, account, 'E');
     return record ? record->Position : 0;
   }
   double EvalPrice(const CString& keyword, double offset) override {
@@ -495,7 +501,6 @@ class CLevelTwoView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
  private:
   CLevelTwoView& m_view;
   COrderEntryDlgBar& m_bar;
-  CGlobal& m_global;
   // A copy: a dialog of the send may reload the table.
   const CHotKeyRow m_row;
   CString m_root;
@@ -503,25 +508,25 @@ class CLevelTwoView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
 
 CString CLevelTwoView::HotKeyRowDestination(const CHotKeyRow& row) {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global) return CString();
+  if (!bar || !m_station) return CString();
   CString root;
   CString shareClass;
-  m_global->SplitShareClass(m_symbol, root, shareClass);
+  StationSymbols().SplitShareClass(m_symbol, root, shareClass);
   CHotKeySource source(*this, *bar, row, root);
   return hotkeys::RowDestination(row, source);
 }
 
 CString CLevelTwoView::SendHotKeyOrder() {
   const CHotKeyRow* found = CurrentHotKeyRow();
-  if (!found || !m_global) {
+  if (!found || !m_station) {
     m_sendPending = false;
     return {};
   }
   // The row is copied: a dialog of the send may reload the table.
   const CHotKeyRow row = *found;
-  const auto list = m_global->Settings.SwipeLists.find(HotKeyRowDestination(row));
+  const auto list = StationSettings().SwipeLists.find(HotKeyRowDestination(row));
   const auto destinations = hotkeys::ListDestinations(
-      *m_global, list == m_global->Settings.SwipeLists.end() ? nullptr : &list->second);
+      TheGlobal(), list == StationSettings().SwipeLists.end() ? nullptr : &list->second);
   if (!destinations) return BuildHotKeyOrder(row, CString());
   CWndGuard guard(this);
   CString sent;
@@ -536,30 +541,30 @@ CString CLevelTwoView::SendHotKeyOrder() {
 CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& dest) {
   m_sendPending = false;
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global) return {};
+  if (!bar || !m_station) return {};
   const CString symbol =
       m_frame->GetLevelOneBar() ? m_frame->GetLevelOneBar()->GetSymbolText() : m_symbol;
   CString root;
   CString shareClass;
-  m_global->SplitShareClass(symbol, root, shareClass);
-  m_lastHotKeyRepeat = hotkeys::RepeatCount(row, *m_global);
+  StationSymbols().SplitShareClass(symbol, root, shareClass);
+  m_lastHotKeyRepeat = hotkeys::RepeatCount(row, TheGlobal());
   hotkeys::SHotKeyOrderInput input;
   input.symbol = root;
-  input.quote = m_global->Cache.HoldQuote(GetQuoteRecord());
+  input.quote = StationCache().HoldQuote(GetQuoteRecord());
   input.destination = dest;
   input.book = hotkeys::BookMarker::FromBook;
   input.view = this;
   input.questionOwner = m_frame;
   input.frame = m_frame;
   CHotKeySource source(*this, *bar, row, root);
-  const hotkeys::SSendResult result = hotkeys::SendHotKeyOrders(*m_global, row, input, source);
+  const hotkeys::SSendResult result = hotkeys::SendHotKeyOrders(TheGlobal(), row, input, source);
   if (result.complete) AfterSend();
   return result.lastId;
 }
 
 bool CLevelTwoView::CheckHotKeyOrder(const COrderMsg& order) {
-  if (!m_global) return false;
-  const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(*m_global, order);
+  if (!m_station) return false;
+  const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(TheGlobal(), order);
   if (fault.text == 0) return true;
   UINT control = CL2LevelOneBar::kSymbolId;
   switch (fault.field) {
@@ -587,33 +592,33 @@ bool CLevelTwoView::CheckHotKeyOrder(const COrderMsg& order) {
 
 std::optional<hotkeys::STrailingStop> CLevelTwoView::ReserveTrailingStop() const {
   // The reserve order's own trailing stop stands in for the trader's settings.
-  const SOrderAttributes* attributes = m_global->FrameHub.OrderAttributes.For(m_frame);
+  const SOrderAttributes* attributes = StationHub().OrderAttributes.For(m_frame);
   if (attributes == nullptr) return std::nullopt;
   return hotkeys::STrailingStop{attributes->trailing, attributes->trailAmount,
                                 attributes->trailIncrement};
 }
 
 void CLevelTwoView::ApplyAutoTrailingStop(COrderMsg& order) const {
-  if (m_global) hotkeys::ApplyAutoTrailingStop(*m_global, ReserveTrailingStop(), order);
+  if (m_station) hotkeys::ApplyAutoTrailingStop(TheGlobal(), ReserveTrailingStop(), order);
 }
 
 void CLevelTwoView::OpenReserveOrderDialog() {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global) return;
-  CGlobal& global = *m_global;
+  if (!bar || !m_station) return;
+  CFrameHub& hub = StationHub();
   const CString price = bar->GetText(COrderEntryDlgBar::kPriceId);
   const int quantity = bar->GetQuantity();
-  CL2ReserveQtyDlg dialog(m_frame, global.GetServerTime());
+  CL2ReserveQtyDlg dialog(m_frame, StationSession().GetServerTime());
   dialog.m_dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
   dialog.m_market = price.Find(LoadResText(kTextMarketWord)) >= 0;
   dialog.m_pegged = price == LoadResText(kTextPeg);
   dialog.m_trailingAllowed =
       bar->GetText(COrderEntryDlgBar::kTifId) == LoadResText(kL2HotKeyOrdersTrailingStop) &&
-      (global.StationCfg.Features & kL2HotKeyOrdersTrailingRight) != 0;
+      (StationConfig().Features & kL2HotKeyOrdersTrailingRight) != 0;
   dialog.m_ownerPosition = &m_reservePlace;
   dialog.FillDefaults(quantity, GetQuoteRecord());
   // With the third row the bar's shown quantity is the display size.
-  if (bar->IsThirdRowShown() && global.FindDestInfo(dialog.m_dest, 'E')) {
+  if (bar->IsThirdRowShown() && StationDests().FindDestInfo(dialog.m_dest, 'E')) {
     const CString shown = bar->GetText(COrderEntryDlgBar::kShowQtyId);
     dialog.m_display =
         shown == LoadResText(kL2HotKeyOrdersWholeQuantity) ? quantity : std::atoi(shown);
@@ -621,15 +626,15 @@ void CLevelTwoView::OpenReserveOrderDialog() {
   if (m_settings.buttonHilite == 3)
     dialog.m_initialSide = CL2ReserveQtyDlg::ResultOf(bar->GetSelectedSide());
   CWndGuard guard(this);
-  const int result = static_cast<int>(global.DoModal(&dialog, true));
+  const int result = static_cast<int>(StationWindows().DoModal(&dialog, true));
   if (!guard.IsAlive()) return;
   if (const char side = CL2ReserveQtyDlg::SideOf(result)) {
-    dialog.HandTo(global.FrameHub.OrderAttributes, m_frame);
+    dialog.HandTo(hub.OrderAttributes, m_frame);
     SendBarOrder(side);
   }
   // Whatever came of it, the window's next order goes without the dialog's attributes; other
   // windows' stay theirs.
-  global.FrameHub.OrderAttributes.Clear(m_frame);
+  hub.OrderAttributes.Clear(m_frame);
 }
 
 // --- The book as a source ------------------------------------------------------------------------
@@ -644,7 +649,7 @@ bool CLevelTwoView::TakeBookRow(bool buy, const CString& root, const CHotKeyRow&
                                 CString& price, CString& dest, CString& broker) {
   const CBidAskRow* remembered = m_walkKeyId == m_hotKeyId ? m_walkBookRow : nullptr;
   ClearMark();
-  const bool swap = m_global && m_global->Settings.VurGeneral.TakeJoin;
+  const bool swap = m_station && StationSettings().VurGeneral.TakeJoin;
   const CL2Book::Side& side = (buy != swap) ? m_book.GetBids() : m_book.GetAsks();
   auto usable = [](const CBidAskRow* r) {
     return r && r->Visible && r->TotalSize > 0 && r->Price > 0 && r->Price != kMissingL2Price;
@@ -667,7 +672,7 @@ bool CLevelTwoView::TakeBookRow(bool buy, const CString& root, const CHotKeyRow&
   if (Is(row.Destination, kTextFromBook)) {
     CString maker = taken->Maker;
     MakerToDestination(maker, CString());
-    dest = m_global ? m_global->ValidateDestName(maker, 'E') : CString();
+    dest = m_station ? StationDests().ValidateDestName(maker, 'E') : CString();
     if (dest.IsEmpty()) dest = DestinationForSymbol(root);
   }
   broker.Empty();
@@ -703,7 +708,7 @@ void CLevelTwoView::MakerToDestination(CString& maker, const CString& context) {
 }
 
 bool CLevelTwoView::IsKnownDestination(const CString& name) const {
-  if (name.IsEmpty() || !m_global) return false;
+  if (name.IsEmpty() || !m_station) return false;
   CString code = name;
   for (UINT alias : kMainVenueAliases) {
     if (alias == kMainVenue) continue;
@@ -711,7 +716,7 @@ bool CLevelTwoView::IsKnownDestination(const CString& name) const {
     if (!aliasName.IsEmpty() && name == aliasName) code = LoadResText(kMainVenue);
   }
   if (name == "BYX") code = "BYXX";
-  for (const auto& record : m_global->GetDestInfoList()) {
+  for (const auto& record : StationDestInfo()) {
     if (record->Dest == code) return true;
   }
   return false;
@@ -720,54 +725,55 @@ bool CLevelTwoView::IsKnownDestination(const CString& name) const {
 // --- Defaults ------------------------------------------------------------------------------------
 
 int CLevelTwoView::DefaultQuantity(char side, const CString& symbol) const {
-  if (!m_global) return 0;
+  if (!m_station) return 0;
   l1::SQuantitySources sources;
-  sources.lotSize = m_global->GetSymbolLotSize(symbol);
-  sources.roundLot = m_global->GetSymbolRoundLot(symbol);
-  if (m_global->Settings.VurGeneral.QtyPerSym) {
-    if (const CSymInfo* info = m_global->Cache.FindSymInfo(symbol)) sources.perSymbol = info->Qty;
+  sources.lotSize = StationSymbols().GetSymbolLotSize(symbol);
+  sources.roundLot = StationSymbols().GetSymbolRoundLot(symbol);
+  if (StationSettings().VurGeneral.QtyPerSym) {
+    if (const CSymInfo* info = StationCache().FindSymInfo(symbol)) sources.perSymbol = info->Qty;
   }
   l1::SQuantityRule rule;
   rule.qtyToOpen = m_settings.qtyToOpen;
   rule.qtyToClose = m_settings.qtyToClose;
   rule.qtyToInc = m_settings.qtyToInc;
   rule.qtyIsClose = m_settings.qtyIsClose;
-  CGlobal* global = m_global;
-  rule.half = [global](int p) { return global->HalfQuantity(p, global->Settings.Misc.RoundUp); };
+  rule.half = [](int p) {
+    return StationFormatting().HalfQuantity(p, StationSettings().Misc.RoundUp);
+  };
   return l1::DefaultQuantity(l1::FamilyOf(side) == l1::SideFamily::Buy, GetPosition(), rule,
                              sources);
 }
 
 CString CLevelTwoView::AccountForSymbol(const CString& symbol, const CString& dest) const {
-  if (!m_global || symbol.IsEmpty()) return {};
-  CString account = m_global->GetQuoteRecordText(symbol);
+  if (!m_station || symbol.IsEmpty()) return {};
+  CString account = StationDests().GetQuoteRecordText(symbol);
   if (!account.IsEmpty()) return account;
-  const int byPosition = m_global->Settings.VurGeneral.AcctByPos;
+  const int byPosition = StationSettings().VurGeneral.AcctByPos;
   if (byPosition == 0 || byPosition == 1) {
     CString root;
     CString shareClass;
-    m_global->SplitShareClass(symbol, root, shareClass);
-    account = byPosition == 0 ? m_global->Cache.Positions().FindMostTradedAccount(root)
-                              : m_global->Cache.Positions().FindLargestPositionAccount(root);
+    StationSymbols().SplitShareClass(symbol, root, shareClass);
+    account = byPosition == 0 ? StationCache().Positions().FindMostTradedAccount(root)
+                              : StationCache().Positions().FindLargestPositionAccount(root);
     if (!account.IsEmpty()) return account;
   }
-  if (m_settings.defAcct == "*") return Trimmed(m_global->GetDestInfoText(dest, 'E'));
+  if (m_settings.defAcct == "*") return Trimmed(StationDests().GetDestInfoText(dest, 'E'));
   return m_settings.defAcct;
 }
 
 CString CLevelTwoView::DestinationForSymbol(const CString& symbol) const {
-  if (!m_global) return {};
-  CString dest = m_global->GetSymbolDest(symbol);
+  if (!m_station) return {};
+  CString dest = StationDests().GetSymbolDest(symbol);
   if (!dest.IsEmpty()) return dest;
-  if (m_settings.defDest == "*") return m_global->GetListExchDest(GetQuoteRecord(), 'E');
+  if (m_settings.defDest == "*") return StationDests().GetListExchDest(GetQuoteRecord(), 'E');
   return m_settings.defDest;
 }
 
 std::optional<hotkeys::SDefaultPrice> CLevelTwoView::DefaultPrice(bool buy) const {
-  if (!m_global || !m_settings.priceDef) return std::nullopt;
+  if (!m_station || !m_settings.priceDef) return std::nullopt;
   // Before the open the station's pre-market defaults apply.
   if (!UseSessionDefaults()) {
-    const auto& pre = m_global->Settings.VurGeneral;
+    const auto& pre = StationSettings().VurGeneral;
     return hotkeys::SDefaultPrice{buy ? pre.BuyPricePre : pre.SellPricePre,
                                   buy ? pre.BuyIncPre : pre.SellIncPre,
                                   buy ? pre.BuyStpPre : pre.SellStpPre};
@@ -783,9 +789,9 @@ bool CLevelTwoView::UseSessionDefaults() const {
 }
 
 double CLevelTwoView::EvalBookPriceKeyword(const CString& keyword, double offset) const {
-  if (!m_global) return 0;
+  if (!m_station) return 0;
   const CQuoteInfo* quote = GetQuoteRecord();
-  const bool usable = quote && m_global->HasMarketPermission(quote->MarketCode);
+  const bool usable = quote && StationSession().HasMarketPermission(quote->MarketCode);
   struct SBookKeyword {
     UINT text;
     bool ask;
@@ -801,7 +807,7 @@ double CLevelTwoView::EvalBookPriceKeyword(const CString& keyword, double offset
     const double best = k.ask ? BestAsk() : BestBid();
     return k.percent ? best * (1 + offset / 100) : best + offset;
   }
-  return m_global->EvalPriceKeyword(keyword, offset, quote);
+  return StationFormatting().EvalPriceKeyword(keyword, offset, quote);
 }
 
 double CLevelTwoView::GetKeywordPrice(const CString& keyword, double offset,
@@ -811,16 +817,16 @@ double CLevelTwoView::GetKeywordPrice(const CString& keyword, double offset,
 
 double CLevelTwoView::BestOf(bool ask) const {
   const CQuoteInfo* quote = GetQuoteRecord();
-  if (!m_global || !m_global->Settings.LevelTwo.LevelTwoBBO) {
+  if (!m_station || !StationSettings().LevelTwo.LevelTwoBBO) {
     return quote ? (ask ? quote->AskPrice : quote->BidPrice) : 0;
   }
-  const LevelTwoKeys& keys = m_global->Settings.LevelTwo;
+  const LevelTwoKeys& keys = StationSettings().LevelTwo;
   CString realDest;
   if (keys.PriceByDest) {
     CString root;
     CString shareClass;
-    m_global->SplitShareClass(m_symbol, root, shareClass);
-    realDest = m_global->GetDestRealDest(DestinationForSymbol(root), 'E');
+    StationSymbols().SplitShareClass(m_symbol, root, shareClass);
+    realDest = StationDests().GetDestRealDest(DestinationForSymbol(root), 'E');
   }
   for (const CBidAskRow* row : ask ? m_book.GetAsks() : m_book.GetBids()) {
     if (!row || (!keys.BboWithBooks && row->NoExtraText)) continue;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "guilib/TextIds.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/quotes/SwPages.h"
 #include "manager/trading/leveltwo/MakerDialogs.h"

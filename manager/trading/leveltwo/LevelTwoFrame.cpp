@@ -10,6 +10,7 @@
 #include "guilib/GuiHelpers.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -22,6 +23,9 @@
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
@@ -140,11 +144,11 @@ END_MESSAGE_MAP()
 CLevelTwoFrame::CLevelTwoFrame() : CBaseFrame(kKind) {
   CString section = kDefaultSection;
   if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    section.Format("LevelTwo-%d", global.GetInstanceNumber(kKind));
+    const CStationWindows& windows = StationWindows();
+    section.Format("LevelTwo-%d", windows.GetInstanceNumber(kKind));
     // The frame is on the list already: it is the first when it is the only one.
-    m_firstOfKind = global.CountWindows(kKind) <= 1;
-    if (const SWindowArgs* args = global.GetOpeningArgs()) m_startSymbol = args->symbol;
+    m_firstOfKind = windows.CountWindows(kKind) <= 1;
+    if (const SWindowArgs* args = windows.GetOpeningArgs()) m_startSymbol = args->symbol;
   }
   SetSection(section);
   SetPeriodicFlags(kTimer5s);
@@ -276,7 +280,6 @@ void CLevelTwoFrame::OnFrameReady() {
 
 void CLevelTwoFrame::RegisterAccountMessages(bool on) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   RegisterForAccounts(this, on,
                       {MsgTypes::LogMsg, MsgTypes::PositionMsg, MsgTypes::OrderIdMsg,
                        MsgTypes::OrderUpdateMsg, MsgTypes::TradeUpdateMsg});
@@ -287,7 +290,7 @@ void CLevelTwoFrame::RegisterAccountMessages(bool on) {
                         MsgTypes::TmxAlertMsg, MsgTypes::ArcaAlertMsg}) {
     alerts.AddMsgType(type);
   }
-  global.FrameHub.SendRegistration(&alerts, this);
+  StationHub().SendRegistration(&alerts, this);
 }
 
 // --- Subscriptions -------------------------------------------------------------------------------
@@ -296,14 +299,13 @@ void CLevelTwoFrame::Subscribe(const CString& symbolText, bool on, bool books, b
   CString symbol = symbolText;
   symbol.Trim();
   if (symbol.IsEmpty() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  if (on && global.IsFuturesSymbol(symbol, false)) {
+  if (on && StationSymbols().IsFuturesSymbol(symbol, false)) {
     OnFirstBookData();
     return;
   }
   CString root;
   CString shareClass;
-  global.SplitShareClass(symbol, root, shareClass);
+  StationSymbols().SplitShareClass(symbol, root, shareClass);
   if (on) {
     m_bookSymbol = root;
     m_awaitingFirstData = true;
@@ -314,7 +316,7 @@ void CLevelTwoFrame::Subscribe(const CString& symbolText, bool on, bool books, b
   level1.SnapQuote = on;
   level1.FundamentalData = 1;
   level1.AddSym(root, shareClass);
-  global.FrameHub.SendQuoteRequest(level1, this, true, firstTime);
+  StationHub().SendQuoteRequest(level1, this, true, firstTime);
 
   if (books) SubscribeBooks(root, on, firstTime);
   if (!on) {
@@ -337,13 +339,12 @@ void CLevelTwoFrame::SendBookRequest(const CString& root, bool on, const char* o
 }
 
 void CLevelTwoFrame::SubscribeBooks(const CString& root, bool on, bool firstTime) {
-  CGlobal& global = TheGlobal();
-  if (global.IsBrazilSymbol(root, false)) {
+  if (StationSymbols().IsBrazilSymbol(root, false)) {
     SendBookRequest(root, on, "-BOOKBMFB-", "BMFB", 4);
     return;
   }
   const SL2Settings* settings = m_view ? &m_view->Settings() : nullptr;
-  const bool suffix = global.HasMarketSuffix(root, false);
+  const bool suffix = StationSymbols().HasMarketSuffix(root, false);
   if (!on || !settings || settings->showLevel2) SubscribeMakers(root, on, suffix, firstTime);
   if (suffix) return;
   const int displayType = settings && !settings->entireBook ? 1 : 0;
@@ -352,22 +353,22 @@ void CLevelTwoFrame::SubscribeBooks(const CString& root, bool on, bool firstTime
     if (!on || !settings || settings->*book.enabled)
       SendBookRequest(root, on, book.object, book.origin, displayType);
   }
-  const bool market24 = global.HasMarketPermission(kEcnMarket);
-  if (!global.IsEsignalQuotes() && (!on || (market24 && (!settings || settings->totalView)))) {
+  const bool market24 = StationSession().HasMarketPermission(kEcnMarket);
+  if (!StationSession().IsEsignalQuotes() &&
+      (!on || (market24 && (!settings || settings->totalView)))) {
     SendBookRequest(root, on, "-TOTALVIEW-", "NSDQ", 0);
   }
 }
 
 void CLevelTwoFrame::SubscribeMakers(const CString& root, bool on, bool suffix, bool firstTime) {
-  CGlobal& global = TheGlobal();
-  if (global.IsEsignalQuotes() && suffix) {
+  if (StationSession().IsEsignalQuotes() && suffix) {
     const CString market = root.Right(2);
     CString object;
     object.Format("-BOOK%s-", market.GetString());
     SendBookRequest(root, on, object, market, 0);
     return;
   }
-  const bool market24 = global.HasMarketPermission(kEcnMarket);
+  const bool market24 = StationSession().HasMarketPermission(kEcnMarket);
   auto sendMakers = [&](const CString& sym) {
     CQuoteRqstMsg level2;
     level2.Level = 2;
@@ -375,7 +376,7 @@ void CLevelTwoFrame::SubscribeMakers(const CString& root, bool on, bool suffix, 
     level2.SnapQuote = on;
     if (market24) level2.SpecialInst = kRStream;
     level2.AddSym(sym, "2");
-    global.FrameHub.SendQuoteRequest(level2, this, false, firstTime);
+    StationHub().SendQuoteRequest(level2, this, false, firstTime);
   };
   sendMakers(root);
   // A ".TV" symbol's book is shown together with its ".TO" twin's.
@@ -521,14 +522,13 @@ void CLevelTwoFrame::RequestEtbInfo() {
   ShowBorrowFlags();
   if (!HasGlobal() || m_orderAccount.IsEmpty() || m_orderAccount == "*" || m_orderSymbol.IsEmpty())
     return;
-  CGlobal& global = TheGlobal();
-  if (!global.HasMainConnection()) return;
+  if (!StationSession().HasMainConnection()) return;
   CGeneralMsg request;
   request.MsgType = MsgTypes::EtbInfoRqstMsg;
   request.Object = m_orderAccount;
   request.Value = m_orderAccount + "," + m_orderSymbol;
   request.SourceThreadId = GetWireId();
-  global.SendToServer(request);
+  StationSession().SendToServer(&request);
 }
 
 void CLevelTwoFrame::OnEtbReply(CBaseMsg* msg) {
@@ -1030,8 +1030,7 @@ void CLevelTwoFrame::OnPositionButton() {
 
 void CLevelTwoFrame::OnCancelLast() {
   if (!m_view || !HasGlobal() || m_orderSymbol.IsEmpty()) return;
-  CGlobal& global = TheGlobal();
-  global.Cache.CancelNewestOrder(m_orderSymbol, 'E', this, global.Settings.LevelTwo.CxlSeqLifo);
+  StationCache().CancelNewestOrder(m_orderSymbol, 'E', this, StationSettings().LevelTwo.CxlSeqLifo);
 }
 
 void CLevelTwoFrame::OnBidClicked() {
@@ -1285,9 +1284,8 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 bool CLevelTwoFrame::CancelSymbolOrders(int action) {
   const hotkeys::SSymbolCancel* cancel = hotkeys::FindSymbolCancel(action);
   if (!cancel || !HasGlobal() || m_bookSymbol.IsEmpty()) return false;
-  CGlobal& global = TheGlobal();
-  if (!hotkeys::ConfirmSymbolCancel(global.Settings, *cancel, m_bookSymbol, this)) return false;
-  hotkeys::RunSymbolCancel(global.Cache, *cancel, m_bookSymbol, 'E');
+  if (!hotkeys::ConfirmSymbolCancel(StationSettings(), *cancel, m_bookSymbol, this)) return false;
+  hotkeys::RunSymbolCancel(StationCache(), *cancel, m_bookSymbol, 'E');
   return true;
 }
 

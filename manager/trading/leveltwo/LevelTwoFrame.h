@@ -1,6 +1,6 @@
 #pragma once
-// CLevelTwoFrame: the level 2 book window (kind 102), opened by CGlobal::OpenLevelTwoWindow on a
-// symbol. It asks for the symbol's level 1 quote, its market makers' quotes and its books,
+// CLevelTwoFrame: the level 2 book window (kind 102), opened by the window set's OpenLevelTwoWindow
+// on a symbol. It asks for the symbol's level 1 quote, its market makers' quotes and its books,
 // registers for the account messages, checks every reply and update against the book's symbol
 // and hands them to its view, and repaints the grids and the level 1 figures on the main
 // window's 125 ms tick only when something changed. Its bars: the level 1 bar with the symbol

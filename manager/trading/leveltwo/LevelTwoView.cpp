@@ -13,6 +13,8 @@
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -24,9 +26,13 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/quotes/SwPages.h"
 #include "manager/quotes/SwRow.h"
 #include "manager/quotes/SwSettingsSheet.h"
@@ -172,7 +178,7 @@ ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 END_MESSAGE_MAP()
 
 CLevelTwoView::CLevelTwoView() : m_book(this) {
-  if (HasGlobal()) m_global = &TheGlobal();
+  m_station = HasGlobal();
   m_bidColumnOf.fill(-1);
   m_askColumnOf.fill(-1);
   m_look = ThemeLook(m_settings);
@@ -242,14 +248,15 @@ void CLevelTwoView::SetUpGrid(CGridCtrl& grid, bool) {
   grid.SetShowScrollBars(FALSE);
   // A header dragged elsewhere asks the view to move its column (OnColumnDropped).
   grid.SetColumnDrag(TRUE);
-  grid.EnableTitleTips(!m_global || m_global->Settings.LevelTwo.TextTips);
+  grid.EnableTitleTips(!m_station || StationSettings().LevelTwo.TextTips);
 }
 
 // --- Columns and look ----------------------------------------------------------------------------
 
 void CLevelTwoView::SetUpColumnsFromSettings() {
-  if (m_global && m_frame) {
-    const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+  if (m_station && m_frame) {
+    const CString file =
+        SL2Settings::FileOf(m_frame->GetSection(), StationWindows().GetLayoutFileName());
     const CSettingsSection section(file, m_frame->GetSection());
     section.ColumnIds("BidCols", "", m_settings.bidCols.data(), SL2Settings::kColumnSlots);
     section.ColumnWidths("BidWidths", m_settings.bidCols.data(), SL2Settings::kColumnSlots);
@@ -436,7 +443,7 @@ void CLevelTwoView::SetHeaderHeight() {
 }
 
 void CLevelTwoView::ApplyToolTips() {
-  const bool textTips = !m_global || m_global->Settings.LevelTwo.TextTips;
+  const bool textTips = !m_station || StationSettings().LevelTwo.TextTips;
   for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
     if (grid) grid->EnableTitleTips(textTips);
   }
@@ -459,7 +466,7 @@ void CLevelTwoView::ToggleScrollBar() {
 }
 
 void CLevelTwoView::EditOrderDefaults() {
-  if (!m_global || !m_frame) return;
+  if (!m_station || !m_frame) return;
   CWndGuard guard(this);
   COeSettingsDlg dialog(m_frame, kOrderDefaultsTemplate, kOrderDefaultsPriceDefId);
   dialog.secondStopNeedsServerFlag = true;
@@ -481,7 +488,7 @@ void CLevelTwoView::EditOrderDefaults() {
   v.updatePrice = s.updatePrice;
   v.defAcct = s.defAcct;
   v.defDest = s.defDest;
-  if (m_global->DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
   s.qtyToOpen = v.qtyToOpen;
   s.qtyToClose = v.qtyToClose;
   s.qtyToInc = v.qtyToInc;
@@ -515,7 +522,7 @@ void CLevelTwoView::EditSettings() {
   sheet.AddPage(&makers);
   // The books come again once the window shows its new columns and filters.
   m_frame->Subscribe(m_symbol, false, true, false);
-  const bool ok = (m_global ? m_global->DoModalSheet(&sheet) : sheet.DoModal()) == IDOK;
+  const bool ok = (m_station ? StationWindows().DoModalSheet(&sheet) : sheet.DoModal()) == IDOK;
   if (!guard.IsAlive()) return;
   if (ok) {
     m_settings = edited;
@@ -575,7 +582,7 @@ bool CLevelTwoView::OnViewCommand(UINT id) {
   } else {
     CString root;
     CString shareClass;
-    if (m_global) m_global->SplitShareClass(m_symbol, root, shareClass);
+    if (m_station) StationSymbols().SplitShareClass(m_symbol, root, shareClass);
     for (const CString& key : {root, CString("*")}) {
       const auto found = m_settings.specEcns.find(key);
       if (found == m_settings.specEcns.end()) continue;
@@ -600,7 +607,7 @@ bool CLevelTwoView::IsContextCommandEnabled(UINT id) const {
     case kCmdRemoveSpecialMaker:
       return m_settings.hiliteSpecEcn && m_contextRow->IsSymbolMaker;
     case kCmdRemoveRow:
-      return !m_global || !m_global->IsBrazilSymbol(m_symbol, false);
+      return !m_station || !StationSymbols().IsBrazilSymbol(m_symbol, false);
     default:
       return false;
   }
@@ -652,7 +659,7 @@ void CLevelTwoView::SaveAsDefault() {
 // With "L1Click" the press opened a ticket instead.
 void CLevelTwoView::OnBidRightClick(NMHDR* header, LRESULT* result) {
   *result = 0;
-  if (m_global && m_global->Settings.LevelTwo.L1Click) return;
+  if (m_station && StationSettings().LevelTwo.L1Click) return;
   SetContextRow(false, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
   CPoint at;
   GetCursorPos(&at);
@@ -662,7 +669,7 @@ void CLevelTwoView::OnBidRightClick(NMHDR* header, LRESULT* result) {
 
 void CLevelTwoView::OnAskRightClick(NMHDR* header, LRESULT* result) {
   *result = 0;
-  if (m_global && m_global->Settings.LevelTwo.L1Click) return;
+  if (m_station && StationSettings().LevelTwo.L1Click) return;
   SetContextRow(true, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
   CPoint at;
   GetCursorPos(&at);
@@ -681,7 +688,7 @@ BOOL CLevelTwoView::PreTranslateMessage(MSG* msg) {
       const int gridRow = grid.GetCellFromPt(point).row;
       // With "L1Click" a row's left click opens a buying ticket on it, a right click a selling
       // one; the click is the ticket's.
-      const bool l1Click = m_global && m_global->Settings.LevelTwo.L1Click;
+      const bool l1Click = m_station && StationSettings().LevelTwo.L1Click;
       if (left) {
         const CBidAskRow* row = RowOfGrid(ask, gridRow);
         if (!l1Click || !row) return CView::PreTranslateMessage(msg);
@@ -709,43 +716,43 @@ const CBidAskRow* CLevelTwoView::RowOfGrid(bool ask, int gridRow) const {
 }
 
 void CLevelTwoView::OpenLevelOneForRow(const CBidAskRow& row, UINT sideText) {
-  if (!m_global || !m_frame) return;
+  if (!m_station || !m_frame) return;
   SWindowArgs args;
   args.symbol = m_symbol;
   args.side = LoadResText(sideText);
   if (row.Price > 0 && row.Price != kMissingL2Price) {
-    args.price = m_global->FormatPriceEx(ScaledToDouble(row.Price, row.Precision),
-                                         m_settings.LocalPrecision());
+    args.price = StationFormatting().FormatPriceEx(ScaledToDouble(row.Price, row.Precision),
+                                                   m_settings.LocalPrecision());
   }
   args.quantity = std::max(0, row.TotalSize);
   CString dest = row.Maker;
   MakerToDestination(dest, CString());
   if (row.NoExtraText || IsKnownDestination(dest)) {
-    args.destination = m_global->ValidateDestName(dest, 'E');
+    args.destination = StationDests().ValidateDestName(dest, 'E');
   }
   if (COrderEntryDlgBar* bar = m_frame->GetOrderBar()) {
     args.account = bar->GetText(COrderEntryDlgBar::kAccountId);
     args.timeInForce = bar->GetText(COrderEntryDlgBar::kTifId);
   }
   args.linkSource = m_frame;
-  m_global->OpenLevelOneWindow(args);
+  StationWindows().OpenLevelOneWindow(args);
 }
 
 bool CLevelTwoView::RouteForMaker(CString& maker) const {
-  if (!m_global) return false;
-  const std::map<CString, CString>& routes = m_global->Settings.LevelTwoRoutes;
+  if (!m_station) return false;
+  const std::map<CString, CString>& routes = StationSettings().LevelTwoRoutes;
   if (routes.empty()) return false;
   auto found = routes.find(maker);
   if (found == routes.end()) {
     // A maker the table does not name takes the entry for the symbol's kind, when there is one.
-    const bool stock = m_global->IsStockSymbol(m_symbol, GetQuoteRecord());
+    const bool stock = StationSymbols().IsStockSymbol(m_symbol, GetQuoteRecord());
     found = routes.find(LoadResText(stock ? kTextAnyStock : kTextAnyOther));
     if (found == routes.end()) return false;
   }
   if (found->second == LoadResText(kTextDefaultColour)) {
     CString root;
     CString shareClass;
-    m_global->SplitShareClass(m_symbol, root, shareClass);
+    StationSymbols().SplitShareClass(m_symbol, root, shareClass);
     maker = DestinationForSymbol(root);
   } else {
     maker = found->second;
@@ -805,23 +812,26 @@ void CLevelTwoView::ToggleToolTips() {
 // --- Settings ------------------------------------------------------------------------------------
 
 void CLevelTwoView::LoadSettings(bool fromFile, COrderDefaults defaults) {
-  if (m_global) CopyOrderDefaults(m_settings, m_global->Settings.VurGeneral, defaults);
-  if (fromFile && m_global && m_frame) {
-    const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+  if (m_station) CopyOrderDefaults(m_settings, StationSettings().VurGeneral, defaults);
+  if (fromFile && m_station && m_frame) {
+    const CString file =
+        SL2Settings::FileOf(m_frame->GetSection(), StationWindows().GetLayoutFileName());
     m_frame->SetBookMode(5, false);
     m_settings.Read(file, m_frame->GetSection());
     // The frame's own keys, kept outside the defaults' section only, in the layout file.
     if (m_frame->GetSection().Find("-0") < 0) {
-      ReadFrameKeys(*m_frame, m_global->GetLayoutFileName(), m_frame->GetSection());
+      ReadFrameKeys(*m_frame, StationWindows().GetLayoutFileName(), m_frame->GetSection());
       const CString place =
-          CSettingsSection(m_global->GetLayoutFileName(), m_frame->GetSection()).Text("RqDlgPos");
+          CSettingsSection(StationWindows().GetLayoutFileName(), m_frame->GetSection())
+              .Text("RqDlgPos");
       int x = -1;
       int y = -1;
       if (std::sscanf(place.GetString(), "%d %d", &x, &y) == 2) m_reservePlace = CPoint(x, y);
     }
   }
-  if (fromFile && m_global && m_frame) {
-    const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+  if (fromFile && m_station && m_frame) {
+    const CString file =
+        SL2Settings::FileOf(m_frame->GetSection(), StationWindows().GetLayoutFileName());
     LOGFONT font{};
     CClientDC dc(this);
     if (CSettingsSection(file, m_frame->GetSection()).Font(font, &dc)) SetGridFont(font);
@@ -835,8 +845,8 @@ void CLevelTwoView::ApplySettings() {
   options.filterOddLot = m_settings.filterOddLot;
   options.showLevel2 = m_settings.showLevel2;
   options.entireBook = m_settings.entireBook;
-  options.roundBidAsk = m_global && m_global->Settings.LevelTwo.RoundBidAskPrice;
-  if (m_global) m_settings.programPrecision = m_global->Settings.General.Precision;
+  options.roundBidAsk = m_station && StationSettings().LevelTwo.RoundBidAskPrice;
+  if (m_station) m_settings.programPrecision = StationSettings().General.Precision;
   m_book.SetLocalPrecision(m_settings.LocalPrecision());
   LoadMakerFilter();
   if (m_frame) {
@@ -849,7 +859,7 @@ void CLevelTwoView::ApplySettings() {
   if (m_frame && m_frame->GetLevelOneBar()) {
     m_frame->GetLevelOneBar()->ShowQuickMode(m_settings.quickOeMode);
     m_frame->GetLevelOneBar()->SymbolBox().SetAutoComplete(
-        m_global && m_global->Settings.General.SymAutoComplete);
+        m_station && StationSettings().General.SymAutoComplete);
   }
   ApplyTheme();
   ApplyToolTips();
@@ -881,9 +891,10 @@ void CLevelTwoView::SetGridFont(const LOGFONT& font) {
 }
 
 void CLevelTwoView::SaveSettings() {
-  if (!m_global || !m_frame) return;
+  if (!m_station || !m_frame) return;
   m_settings.symbol = m_frame->GetDisplaySymbol();
-  const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+  const CString file =
+      SL2Settings::FileOf(m_frame->GetSection(), StationWindows().GetLayoutFileName());
   if (m_frame->GetLevelOneBar()) m_settings.showLevelOne = m_frame->IsLevelOneBarShown();
   if (m_frame->GetExQuoteBar()) m_settings.showExQuote = m_frame->IsExQuoteBarShown();
   if (m_frame->GetOpenOrdersBar()) m_settings.showOpenOrders = m_frame->IsOpenOrdersBarShown();
@@ -891,10 +902,10 @@ void CLevelTwoView::SaveSettings() {
   m_frame->WriteControlBars(file);
   CSettingsSection(file, m_frame->GetSection()).SetInt("Mode", m_frame->GetBookMode());
   if (m_frame->GetSection().Find("-0") < 0) {
-    WriteFrameKeys(*m_frame, m_global->GetLayoutFileName(), m_frame->GetSection());
+    WriteFrameKeys(*m_frame, StationWindows().GetLayoutFileName(), m_frame->GetSection());
     CString place;
     place.Format("%d %d", m_reservePlace.x, m_reservePlace.y);
-    CSettingsSection(m_global->GetLayoutFileName(), m_frame->GetSection())
+    CSettingsSection(StationWindows().GetLayoutFileName(), m_frame->GetSection())
         .SetText("RqDlgPos", place);
   }
   // The columns as the grids show them now (a dragged width included); the eighth slot is
@@ -908,7 +919,7 @@ void CLevelTwoView::SaveSettings() {
     section.SetColumnIds(ids, columns->data(), SL2Settings::kColumnSlots - 1);
     section.SetColumnWidths(widths, columns->data(), SL2Settings::kColumnSlots - 1, true);
   }
-  SL2Settings::PurgeObsoleteKeys(m_frame->GetSection(), m_global->GetLayoutFileName());
+  SL2Settings::PurgeObsoleteKeys(m_frame->GetSection(), StationWindows().GetLayoutFileName());
   if (m_hasFont) {
     CClientDC dc(this);
     section.SetFont(m_font, &dc);
@@ -944,12 +955,12 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force, bool link) {
     bar->FillDestinations();
     bar->UpdateFunariEntry(wanted);
     // "SymAcctChg" keeps the ticket for the next symbol unless the load is forced.
-    if (force || !m_global || m_global->Settings.LevelTwo.SymAcctChg == 0) bar->ClearTicket(force);
+    if (force || !m_station || StationSettings().LevelTwo.SymAcctChg == 0) bar->ClearTicket(force);
   }
   m_frame->Subscribe(wanted, true, true, true);
-  if (link && m_global && m_frame->GetLinkGroup() > 0 && !wanted.IsEmpty()) {
-    m_global->FrameHub.BroadcastLinkSymbol(wanted, "", m_frame->GetLinkGroup(), nullptr, m_frame,
-                                           false, 0, 0);
+  if (link && m_station && m_frame->GetLinkGroup() > 0 && !wanted.IsEmpty()) {
+    StationHub().BroadcastLinkSymbol(wanted, "", m_frame->GetLinkGroup(), nullptr, m_frame, false,
+                                     0, 0);
   }
 }
 
@@ -964,11 +975,11 @@ void CLevelTwoView::ApplySymbolText(const CString& text) {
 }
 
 CQuoteInfo* CLevelTwoView::GetQuoteRecord() const {
-  if (!m_global || m_symbol.IsEmpty()) return nullptr;
+  if (!m_station || m_symbol.IsEmpty()) return nullptr;
   CString root;
   CString shareClass;
-  m_global->SplitShareClass(m_symbol, root, shareClass);
-  return m_global->Cache.FindQuoteInfo(root, shareClass.IsEmpty() ? 0 : shareClass[0]);
+  StationSymbols().SplitShareClass(m_symbol, root, shareClass);
+  return StationCache().FindQuoteInfo(root, shareClass.IsEmpty() ? 0 : shareClass[0]);
 }
 
 // --- The book ------------------------------------------------------------------------------------
@@ -1030,7 +1041,7 @@ void CLevelTwoView::FormatRowTexts(CBidAskRow& row) const {
   } else {
     FormatScaledPrice(row.PriceText, sizeof row.PriceText, row.Price, row.Precision);
   }
-  const LevelTwoKeys* keys = m_global ? &m_global->Settings.LevelTwo : nullptr;
+  const LevelTwoKeys* keys = m_station ? &StationSettings().LevelTwo : nullptr;
   FormatBookSize(row.SizeText, sizeof row.SizeText, row.TotalSize, !keys || keys->SizeHundreds,
                  keys && keys->RoundMixedLots);
   // Six digits of time, or fourteen with the date in front.
@@ -1046,7 +1057,7 @@ void CLevelTwoView::FormatRowTexts(CBidAskRow& row) const {
 }
 
 std::pair<COLORREF, COLORREF> CLevelTwoView::RowColors(const CBidAskRow& row) const {
-  const LevelTwoKeys* keys = m_global ? &m_global->Settings.LevelTwo : nullptr;
+  const LevelTwoKeys* keys = m_station ? &StationSettings().LevelTwo : nullptr;
   // The row a hot key took stands out in the best-row colours (the selection's when unset).
   if (row.Marked) {
     if (keys && keys->BestBack != keys->BestText) return {keys->BestBack, keys->BestText};
@@ -1065,13 +1076,13 @@ std::pair<COLORREF, COLORREF> CLevelTwoView::RowColors(const CBidAskRow& row) co
 bool CLevelTwoView::IsSymbolMaker(const CString& maker) {
   CString root;
   CString shareClass;
-  if (m_global) m_global->SplitShareClass(m_symbol, root, shareClass);
+  if (m_station) StationSymbols().SplitShareClass(m_symbol, root, shareClass);
   return m_settings.IsSpecialMaker(root, maker);
 }
 
 bool CLevelTwoView::ShowsWholeBook() const {
-  return m_global && m_global->Settings.LevelTwo.FullBrazil &&
-         m_global->IsBrazilSymbol(m_symbol, false);
+  return m_station && StationSettings().LevelTwo.FullBrazil &&
+         StationSymbols().IsBrazilSymbol(m_symbol, false);
 }
 
 void CLevelTwoView::FillGrid(bool ask) {
@@ -1093,7 +1104,7 @@ void CLevelTwoView::FillGrid(bool ask) {
   const int columns = grid->GetColumnCount();
   // A participant that came without its second text is a book: its name takes the trader's
   // book prefix and suffix.
-  const LevelTwoKeys* keys = m_global ? &m_global->Settings.LevelTwo : nullptr;
+  const LevelTwoKeys* keys = m_station ? &StationSettings().LevelTwo : nullptr;
   char bookName[2 * CBidAskRow::kTextSize];
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int gridRow = static_cast<int>(i) + 1;
@@ -1146,8 +1157,8 @@ bool CLevelTwoView::IsMarketTextU() const {
 }
 
 void CLevelTwoView::HideDuplicatedBookRows() {
-  if (!m_global || (m_global->StationCfg.Features4 & kSplitBooksRight) == 0) return;
-  if (m_global->HasMarketSuffix(m_symbol, false) || IsMarketTextU()) return;
+  if (!m_station || (StationConfig().Features4 & kSplitBooksRight) == 0) return;
+  if (StationSymbols().HasMarketSuffix(m_symbol, false) || IsMarketTextU()) return;
   struct SVenue {
     bool SL2Settings::*shown;
     const char* quoteMaker;
@@ -1170,13 +1181,13 @@ void CLevelTwoView::HideDuplicatedBookRows() {
 }
 
 int CLevelTwoView::RemoveCrossedEntries() {
-  if (!m_global || !m_global->CmdLine.FixCross || m_symbol.IsEmpty()) return 0;
-  const bool suffix = m_global->HasMarketSuffix(m_symbol, false);
-  if ((m_global->StationCfg.Features4 & kSplitBooksRight) != 0 && !suffix) return 0;
-  if (IsMarketTextU() || m_global->IsBrazilSymbol(m_symbol, false)) return 0;
+  if (!m_station || !StationCmdLine().FixCross || m_symbol.IsEmpty()) return 0;
+  const bool suffix = StationSymbols().HasMarketSuffix(m_symbol, false);
+  if ((StationConfig().Features4 & kSplitBooksRight) != 0 && !suffix) return 0;
+  if (IsMarketTextU() || StationSymbols().IsBrazilSymbol(m_symbol, false)) return 0;
   const CQuoteInfo* quote = GetQuoteRecord();
   const bool open = quote && quote->OpenPrice != 0;
-  if (m_global->IsCanadaSymbol(m_symbol, false) && !open) return 0;
+  if (StationSymbols().IsCanadaSymbol(m_symbol, false) && !open) return 0;
   if (m_symbol.GetLength() > 3 && m_symbol.Right(3) == ".LN" && quote &&
       quote->MarketCode == CL2Book::kLseMarket) {
     return 0;
@@ -1188,7 +1199,8 @@ int CLevelTwoView::RemoveCrossedEntries() {
 
 void CLevelTwoView::RefreshBook() {
   ++m_refreshCount;
-  m_book.SetAggregated(m_aggregateByPrice && m_global && m_global->IsBrazilSymbol(m_symbol, false));
+  m_book.SetAggregated(m_aggregateByPrice && m_station &&
+                       StationSymbols().IsBrazilSymbol(m_symbol, false));
   HideDuplicatedBookRows();
   FillGrid(false);
   FillGrid(true);
@@ -1207,10 +1219,10 @@ void CLevelTwoView::RefreshBook() {
 void CLevelTwoView::FinishSnapshot(bool books) {
   m_refitColumns = true;
   RefreshBook();
-  if (!m_global || m_fillPending || m_sendPending) return;
+  if (!m_station || m_fillPending || m_sendPending) return;
   // A desk order's ticket stays as the desk order filled it.
   if (m_frame && m_frame->GetCurrentDeskOrder()) return;
-  const auto& keys = m_global->Settings.LevelTwo;
+  const auto& keys = StationSettings().LevelTwo;
   if (keys.LevelTwoBBO && (keys.BboWithBooks || !books) && keys.SymAcctChg == 0) {
     ApplyBarDefaults();
   }
@@ -1230,7 +1242,7 @@ CString CLevelTwoView::CellText(bool ask, int gridRow, Column column) const {
 
 void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   if (reply.Level == 2) {
-    if (!m_global || !m_frame || reply.GetQuoteItems().empty()) return;
+    if (!m_station || !m_frame || reply.GetQuoteItems().empty()) return;
     const auto ours = [this](const CString& sym) {
       return sym == m_frame->GetBookSymbol() ||
              (!m_frame->GetAltBookSymbol().IsEmpty() && sym == m_frame->GetAltBookSymbol());
@@ -1238,7 +1250,7 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     // The first item says whose reply it is: another symbol's adds nothing to this book.
     if (!ours(reply.GetQuoteItems().front()->Sym)) return;
     for (const auto& item : reply.GetQuoteItems()) {
-      if (!ours(item->Sym) || !m_global->HasMarketPermission(item->MarketCode)) continue;
+      if (!ours(item->Sym) || !StationSession().HasMarketPermission(item->MarketCode)) continue;
       m_book.AddBidQuoteItem(*item);
       m_book.AddAskQuoteItem(*item);
     }
@@ -1248,8 +1260,8 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   }
   // The bars show the symbol's figures only where the station may see its market.
   if (reply.GetQuoteItemCount() > 0) {
-    m_quotePermitted =
-        !m_global || m_global->HasMarketPermission(reply.GetQuoteItems().front()->MarketCode);
+    m_quotePermitted = !m_station || StationSession().HasMarketPermission(
+                                         reply.GetQuoteItems().front()->MarketCode);
   }
   UpdateQuoteFigures();
   SetPriceIncrements();
@@ -1276,45 +1288,46 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
 
 int CLevelTwoView::GetPosition() const {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global || m_symbol.IsEmpty()) return 0;
+  if (!bar || !m_station || m_symbol.IsEmpty()) return 0;
   CString root;
   CString shareClass;
-  m_global->SplitShareClass(m_symbol, root, shareClass);
-  const CPositionItemEx* record = m_global->Cache.Positions().FindPositionItem(
+  StationSymbols().SplitShareClass(m_symbol, root, shareClass);
+  const CPositionItemEx* record = StationCache().Positions().FindPositionItem(
       root, bar->GetText(COrderEntryDlgBar::kAccountId), 'E');
   return record ? record->Position : 0;
 }
 
 void CLevelTwoView::ApplyBarDefaults() {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global || m_symbol.IsEmpty()) return;
+  if (!bar || !m_station || m_symbol.IsEmpty()) return;
   bar->ApplyAccountAndDestination(m_settings.defAcct, m_settings.defDest);
   bar->SelectCommission("");
   bar->ApplyDestinationCurrency(bar->GetText(COrderEntryDlgBar::kDestinationId));
   const int position = GetPosition();
-  SDefaultTicket ticket = DefaultTicket(
-      m_settings, position, m_global->HalfQuantity(position, m_global->Settings.Misc.RoundUp),
-      m_settings.flatPrice == LoadResText(kTextFlatPrice));
+  SDefaultTicket ticket =
+      DefaultTicket(m_settings, position,
+                    StationFormatting().HalfQuantity(position, StationSettings().Misc.RoundUp),
+                    m_settings.flatPrice == LoadResText(kTextFlatPrice));
   CString root;
   CString shareClass;
-  m_global->SplitShareClass(m_symbol, root, shareClass);
+  StationSymbols().SplitShareClass(m_symbol, root, shareClass);
   int perSymbol = 0;
-  if (m_global->Settings.VurGeneral.QtyPerSym) {
-    if (const CSymInfo* info = m_global->Cache.FindSymInfo(root)) perSymbol = info->Qty;
+  if (StationSettings().VurGeneral.QtyPerSym) {
+    if (const CSymInfo* info = StationCache().FindSymInfo(root)) perSymbol = info->Qty;
   }
-  ApplySymbolQuantities(ticket, perSymbol, m_global->GetSymbolRoundLot(root),
-                        m_global->GetSymbolLotSize(root));
+  ApplySymbolQuantities(ticket, perSymbol, StationSymbols().GetSymbolRoundLot(root),
+                        StationSymbols().GetSymbolLotSize(root));
   bar->ApplyTicket(ticket, m_settings.priceDef ? DefaultSidePrice(ticket.side) : CString());
   m_frame->SetOrderSymbolAccount(root, bar->GetText(COrderEntryDlgBar::kAccountId));
 }
 
 CString CLevelTwoView::DefaultSidePrice(char side) {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global) return {};
+  if (!bar || !m_station) return {};
   // Before the symbol has opened the program-wide pre-open defaults hold.
   const bool buy = side == 'B' || side == 'C';
   const bool session = UseSessionDefaults();
-  const auto& pre = m_global->Settings.VurGeneral;
+  const auto& pre = StationSettings().VurGeneral;
   const CString keyword = session ? (buy ? m_settings.buyPrice : m_settings.sellPrice)
                                   : (buy ? pre.BuyPricePre : pre.SellPricePre);
   const double increment = session ? (buy ? m_settings.buyInc : m_settings.sellInc)
@@ -1329,15 +1342,15 @@ CString CLevelTwoView::DefaultSidePrice(char side) {
   CString price = DefaultPriceText(keyword, increment);
   // Asked for as a number, a keyword is worked out now (a price-type word stays a word).
   if (m_settings.priceAsNum && CFormatting::IsNumericPriceText(price)) {
-    price = PlainPriceText(m_global->ParsePriceText(price, GetQuoteRecord(), this));
+    price = PlainPriceText(StationFormatting().ParsePriceText(price, GetQuoteRecord(), this));
   }
   return price;
 }
 
 void CLevelTwoView::ApplyTabOrder() {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global) return;
-  m_tabPlan = PlanTabOrder(m_global->Settings.LevelTwoTabOrder, [bar](UINT id) {
+  if (!bar || !m_station) return;
+  m_tabPlan = PlanTabOrder(StationSettings().LevelTwoTabOrder, [bar](UINT id) {
     return id == SL2TabPlan::kSymbolBox || bar->GetDlgItem(id) != nullptr;
   });
   CWnd* previous = nullptr;
@@ -1356,19 +1369,19 @@ void CLevelTwoView::ApplyTabOrder() {
 
 void CLevelTwoView::SetPriceIncrements() {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global || m_symbol.IsEmpty()) return;
+  if (!bar || !m_station || m_symbol.IsEmpty()) return;
   CString root;
   CString shareClass;
-  m_global->SplitShareClass(m_symbol, root, shareClass);
+  StationSymbols().SplitShareClass(m_symbol, root, shareClass);
   orderlists::ApplyTickSizes(bar->PriceField(), root, m_frame->IsTickPilot());
 }
 
 void CLevelTwoView::SetQuantityIncrement() {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global || m_symbol.IsEmpty()) return;
+  if (!bar || !m_station || m_symbol.IsEmpty()) return;
   CString root;
   CString shareClass;
-  m_global->SplitShareClass(m_symbol, root, shareClass);
+  StationSymbols().SplitShareClass(m_symbol, root, shareClass);
   orderlists::ApplyRoundLot(bar->QuantityField(), root);
 }
 
@@ -1386,26 +1399,26 @@ void CLevelTwoView::ToggleQuickOeMode() {
 }
 
 void CLevelTwoView::OnOrderAccountChanged(const CString& account) {
-  if (!m_frame || !m_global || m_symbol.IsEmpty()) return;
-  if (m_global->Settings.LevelTwo.SymAcctChg == 0) {
+  if (!m_frame || !m_station || m_symbol.IsEmpty()) return;
+  if (StationSettings().LevelTwo.SymAcctChg == 0) {
     ApplyBarDefaults();
     return;
   }
   CString root;
   CString shareClass;
-  m_global->SplitShareClass(m_symbol, root, shareClass);
+  StationSymbols().SplitShareClass(m_symbol, root, shareClass);
   m_frame->SetOrderSymbolAccount(root, account);
 }
 
 void CLevelTwoView::UpdateQuoteFigures() {
   const CQuoteInfo* record = GetQuoteRecord();
   CL2LevelOneBar* bar = m_frame ? m_frame->GetLevelOneBar() : nullptr;
-  if (!record || !bar || !m_global) return;
+  if (!record || !bar || !m_station) return;
   if (m_quotePermitted) ShowQuoteFigures(*record, *bar);
   if (m_settings.updatePrice && m_settings.priceAsNum) {
     if (COrderEntryDlgBar* orderBar = m_frame->GetOrderBar()) orderBar->RefreshSidePrice();
   }
-  if (m_global->Settings.LevelTwo.RmvWhenOpen && !m_indicationRemoved && record->OpenPrice != 0) {
+  if (StationSettings().LevelTwo.RmvWhenOpen && !m_indicationRemoved && record->OpenPrice != 0) {
     RemoveHeldRows();
   }
 }
@@ -1414,9 +1427,9 @@ void CLevelTwoView::ShowQuoteFigures(const CQuoteInfo& record, CL2LevelOneBar& b
   const int precision = m_settings.LocalPrecision();
   auto price = [&](double value) {
     if (value <= 0 || value == CQuoteInfo::kNoAsk) return CString();
-    return m_global->FormatPriceEx(value, precision);
+    return StationFormatting().FormatPriceEx(value, precision);
   };
-  const auto& l2 = m_global->Settings.LevelTwo;
+  const auto& l2 = StationSettings().LevelTwo;
   // Sizes in round lots when asked: 300 shows 3, an odd lot 250 shows "250*".
   auto size = [&](int value) {
     if (value < 0) return CString();
@@ -1430,8 +1443,7 @@ void CLevelTwoView::ShowQuoteFigures(const CQuoteInfo& record, CL2LevelOneBar& b
   const double reference = ReferencePrice();
   const double last = reference > 0 ? reference : record.LastPrice;
   CString lastText = price(last);
-  if (!lastText.IsEmpty() && m_global->Settings.General.ShowLastTick &&
-      (tick == 'U' || tick == 'D'))
+  if (!lastText.IsEmpty() && StationSettings().General.ShowLastTick && (tick == 'U' || tick == 'D'))
     lastText = (tick == 'U' ? "+ " : "- ") + lastText;
   if (reference > 0) lastText += "*";
   bar.SetField(CL2LevelOneBar::kLastId, lastText);
@@ -1443,7 +1455,7 @@ void CLevelTwoView::ShowQuoteFigures(const CQuoteInfo& record, CL2LevelOneBar& b
   if (l2.PctChange) {
     change.Format("%.2lf%%", record.NetChangePct);
   } else if (net != 0 || record.LastPrice > 0) {
-    change = m_global->FormatPriceEx(net, precision);
+    change = StationFormatting().FormatPriceEx(net, precision);
     if (net > 0) change = "+" + change;
   }
   bar.SetField(CL2LevelOneBar::kChangeId, change);
@@ -1468,7 +1480,7 @@ void CLevelTwoView::ShowQuoteFigures(const CQuoteInfo& record, CL2LevelOneBar& b
   bar.SetField(CL2LevelOneBar::kHighId, price(record.HighPrice));
   bar.SetField(CL2LevelOneBar::kLowId, price(record.LowPrice));
   bar.SetField(CL2LevelOneBar::kVolumeId,
-               record.Volume >= 0 ? m_global->FormatQuantity(record.Volume) : CString());
+               record.Volume >= 0 ? StationFormatting().FormatQuantity(record.Volume) : CString());
   if (CL2ExQuoteBar* exQuote = m_frame->GetExQuoteBar())
     exQuote->SetField(CL2ExQuoteBar::kOpenId, price(record.OpenPrice));
   m_frame->ShowMarketText(CCodeTexts::GetMarketText(&record, false));
@@ -1476,12 +1488,12 @@ void CLevelTwoView::ShowQuoteFigures(const CQuoteInfo& record, CL2LevelOneBar& b
 
 void CLevelTwoView::ShowImbalance() {
   CL2ExQuoteBar* bar = m_frame ? m_frame->GetExQuoteBar() : nullptr;
-  if (!bar || !m_global) return;
+  if (!bar || !m_station) return;
   const CQuoteInfo* record = GetQuoteRecord();
   if (!record) return;
-  bar->ShowValues(m_global->Cache.FindMdxInfo(m_frame->GetBookSymbol()), record,
+  bar->ShowValues(StationCache().FindMdxInfo(m_frame->GetBookSymbol()), record,
                   m_settings.LocalPrecision(),
-                  m_global->HasMarketPermission(CLevelTwoFrame::kEcnMarket));
+                  StationSession().HasMarketPermission(CLevelTwoFrame::kEcnMarket));
 }
 
 void CLevelTwoView::RemoveHeldRows() {
@@ -1496,15 +1508,15 @@ void CLevelTwoView::RemoveHeldRows() {
 
 void CLevelTwoView::OnMarketAlert(const CAlert2Msg& alert) {
   const CQuoteInfo* record = GetQuoteRecord();
-  if (!m_global || !m_frame || !record) return;
-  if (!m_global->HasMarketPermission(alert.Entitlement)) return;
+  if (!m_station || !m_frame || !record) return;
+  if (!StationSession().HasMarketPermission(alert.Entitlement)) return;
   if (alert.Symbol != m_frame->GetBookSymbol()) return;
   m_frame->MarkBookDirty();
-  const LevelTwoKeys& l2 = m_global->Settings.LevelTwo;
+  const LevelTwoKeys& l2 = StationSettings().LevelTwo;
   // The imbalance side codes: bits 0 and 1 of the first status byte, 0x04, 0x08, 0x40 and 0x80
   // of the second.
   if ((alert.StatusBits & 0x03) != 0 || (alert.StatusBits2 & 0xCC) != 0) ShowImbalance();
-  if (!l2.DisplayOpenBidAsk || m_global->IsBrazilSymbol(m_symbol, true) ||
+  if (!l2.DisplayOpenBidAsk || StationSymbols().IsBrazilSymbol(m_symbol, true) ||
       (alert.StatusBits & kIndicationBit) == 0) {
     return;
   }
@@ -1521,10 +1533,11 @@ void CLevelTwoView::OnMarketAlert(const CAlert2Msg& alert) {
 }
 
 void CLevelTwoView::ShowIndication() {
-  if (!m_global || !m_frame) return;
-  const CMdxInfo* status = m_global->Cache.FindMdxInfo(m_frame->GetBookSymbol());
+  if (!m_station || !m_frame) return;
+  const CMdxInfo* status = StationCache().FindMdxInfo(m_frame->GetBookSymbol());
   if (!status || !GetQuoteRecord()) return;
-  if (m_global->Settings.LevelTwo.DisplayOpenBidAsk && !m_global->IsBrazilSymbol(m_symbol, true)) {
+  if (StationSettings().LevelTwo.DisplayOpenBidAsk &&
+      !StationSymbols().IsBrazilSymbol(m_symbol, true)) {
     m_frame->MarkBookDirty();
     // The symbol takes the record as a quote row takes it: an indication unless an imbalance or
     // a halt the record holds comes first.
@@ -1540,11 +1553,11 @@ void CLevelTwoView::ShowIndication() {
 void CLevelTwoView::ShowIndicatedSide(bool ask, double price, const CString& time) {
   const CQuoteInfo* record = GetQuoteRecord();
   if (!record) return;
-  const LevelTwoKeys& l2 = m_global->Settings.LevelTwo;
+  const LevelTwoKeys& l2 = StationSettings().LevelTwo;
   const bool open = record->OpenPrice != 0;
   if (CL2LevelOneBar* bar = m_frame->GetLevelOneBar(); bar && !open) {
     const UINT field = ask ? CL2LevelOneBar::kAskId : CL2LevelOneBar::kBidId;
-    bar->SetField(field, m_global->FormatPriceEx(price, m_settings.LocalPrecision()));
+    bar->SetField(field, StationFormatting().FormatPriceEx(price, m_settings.LocalPrecision()));
     bar->ShowPriceTick(field, 0, false, true);
   }
   if (open && l2.RmvWhenOpen) return;
@@ -1571,11 +1584,11 @@ void CLevelTwoView::ShowIndicatedSide(bool ask, double price, const CString& tim
 // --- CL2BookHost ---------------------------------------------------------------------------------
 
 bool CLevelTwoView::IsDestination(const CString& maker) {
-  return m_global && !m_global->ValidateDestName(maker, 'E').IsEmpty();
+  return m_station && !StationDests().ValidateDestName(maker, 'E').IsEmpty();
 }
 
 CString CLevelTwoView::MakerText(const CString& maker) {
-  return m_global ? m_global->LookupBrokerName(m_symbol, maker) : CString();
+  return m_station ? StationDests().LookupBrokerName(m_symbol, maker) : CString();
 }
 
 void CLevelTwoView::RefreshMakerTexts() {
@@ -1629,23 +1642,23 @@ void CLevelTwoView::FillBarFromRow(bool ask, int gridRow) {
   if (gridRow < 1 || gridRow > static_cast<int>(rows.size())) return;
   const CBidAskRow* row = rows[static_cast<std::size_t>(gridRow - 1)]->Row;
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!row || !bar || !m_global) return;
+  if (!row || !bar || !m_station) return;
   if (!row->Maker.IsEmpty()) {
     CString dest = row->Maker;
-    if (m_global->Settings.LevelTwo.RouteType == 1) {
+    if (StationSettings().LevelTwo.RouteType == 1) {
       // The trader's route table says where each participant's orders go.
       if (RouteForMaker(dest)) bar->SelectText(COrderEntryDlgBar::kDestinationId, dest);
     } else {
       // A participant that is a venue (or a book named by its code) routes to that venue.
       MakerToDestination(dest, CString());
       if (row->NoExtraText || IsKnownDestination(dest))
-        dest = m_global->ValidateDestName(dest, 'E');
+        dest = StationDests().ValidateDestName(dest, 'E');
       else
         dest.Empty();
       if (!dest.IsEmpty()) bar->SelectText(COrderEntryDlgBar::kDestinationId, dest);
     }
   }
-  const LevelTwoKeys& keys = m_global->Settings.LevelTwo;
+  const LevelTwoKeys& keys = StationSettings().LevelTwo;
   if (!keys.DisableQty && row->TotalSize > 0) {
     CString qty;
     qty.Format("%d", row->TotalSize);
@@ -1674,7 +1687,7 @@ void CLevelTwoView::OnRowDoubleClick(bool ask, int gridRow) {
   if (COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr) {
     if (CWnd* price = bar->GetDlgItem(COrderEntryDlgBar::kPriceId)) price->SetFocus();
   }
-  if (!m_global || m_global->Settings.LevelTwo.DoubleClickAct != 1) return;
+  if (!m_station || StationSettings().LevelTwo.DoubleClickAct != 1) return;
   const std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
   if (gridRow < 1 || gridRow > static_cast<int>(rows.size())) return;
   if (!rows[static_cast<std::size_t>(gridRow - 1)]->Row) return;
@@ -1683,22 +1696,22 @@ void CLevelTwoView::OnRowDoubleClick(bool ask, int gridRow) {
   args.side = DoubleClickSide(ask);
   args.price = CellText(ask, gridRow, kColPrice);
   args.linkSource = m_frame;
-  m_global->OpenLevelOneWindow(args);
+  StationWindows().OpenLevelOneWindow(args);
 }
 
 CString CLevelTwoView::DoubleClickSide(bool ask) const {
-  const bool takeJoin = m_global && m_global->Settings.VurGeneral.TakeJoin;
+  const bool takeJoin = m_station && StationSettings().VurGeneral.TakeJoin;
   if (ask == takeJoin) return LoadResText(kTextBuy);
   return LoadResText(GetPosition() > 0 ? kTextSell : kLevelTwoViewShort);
 }
 
 bool CLevelTwoView::ReportOrderError(UINT text, UINT control, const COrderMsg* order) {
-  if (order && m_global && m_global->Settings.HotKeys.LevelOne) {
+  if (order && m_station && StationSettings().HotKeys.LevelOne) {
     SWindowArgs args;
     args.order = order;
     args.count = m_lastHotKeyRepeat;
     args.linkSource = m_frame;
-    m_global->OpenLevelOneWindow(args);
+    StationWindows().OpenLevelOneWindow(args);
     return false;
   }
   // The box pumps messages: a window closed meanwhile is left alone.
@@ -1713,7 +1726,7 @@ bool CLevelTwoView::ReportOrderError(UINT text, UINT control, const COrderMsg* o
 
 bool CLevelTwoView::CheckBarOrder(char side) {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global) return false;
+  if (!bar || !m_station) return false;
   if (bar->GetQuantity() <= 0) {
     return ReportOrderError(kTextNoQuantity, COrderEntryDlgBar::kQuantityId);
   }
@@ -1727,7 +1740,7 @@ bool CLevelTwoView::CheckBarOrder(char side) {
   const CString tif = bar->GetText(COrderEntryDlgBar::kTifId);
   // Good till a date only where the destination trades such orders.
   if ((tif == "GTD" || tif == LoadResText(kLevelTwoViewGoodTilDate)) &&
-      m_global->GetDestRealDest(dest, 'E') != "BVMF") {
+      StationDests().GetDestRealDest(dest, 'E') != "BVMF") {
     return ReportOrderError(kTextGtdRefused, COrderEntryDlgBar::kTifId);
   }
   if (dest != "SWIPE") {
@@ -1743,7 +1756,7 @@ bool CLevelTwoView::CheckBarOrder(char side) {
   }
   const CString acct = bar->GetText(COrderEntryDlgBar::kAccountId);
   if (acct.IsEmpty()) return ReportOrderError(kTextNoAccountEx, COrderEntryDlgBar::kAccountId);
-  if (m_global->Cache.GetAccounts().count(acct) == 0) {
+  if (StationCache().GetAccounts().count(acct) == 0) {
     return ReportOrderError(kTextUnknownAccount, COrderEntryDlgBar::kAccountId);
   }
   if (dest.IsEmpty()) {
@@ -1755,15 +1768,15 @@ bool CLevelTwoView::CheckBarOrder(char side) {
 
 CString CLevelTwoView::SendBarOrder(char side) {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global) return {};
+  if (!bar || !m_station) return {};
   bar->SelectSide(side);
   const CString listName = bar->GetText(COrderEntryDlgBar::kDestinationId);
-  const auto list = m_global->Settings.SwipeLists.find(listName);
-  if (list == m_global->Settings.SwipeLists.end() ||
-      (m_global->StationCfg.Features2 & kSwipeListsRight) == 0) {
+  const auto list = StationSettings().SwipeLists.find(listName);
+  if (list == StationSettings().SwipeLists.end() ||
+      (StationConfig().Features2 & kSwipeListsRight) == 0) {
     return BuildBarOrder(side);
   }
-  const int limit = (m_global->StationCfg.Features5 & kSwipeOfFourRight) != 0 ? 4 : 999;
+  const int limit = (StationConfig().Features5 & kSwipeOfFourRight) != 0 ? 4 : 999;
   const int count = list->second.GetCount();
   CString sent;
   CWndGuard guard(this);
@@ -1783,7 +1796,7 @@ CString CLevelTwoView::SendBarOrder(char side) {
   }
   // Whatever the trailing entries held, the walk is over: later orders do their after-send work.
   m_swipeLoop = false;
-  if (m_global->Settings.LevelTwo.AfterAction == 2) {
+  if (StationSettings().LevelTwo.AfterAction == 2) {
     bar->SetText(COrderEntryDlgBar::kDestinationId, listName);
   }
   return sent;
@@ -1791,7 +1804,7 @@ CString CLevelTwoView::SendBarOrder(char side) {
 
 CString CLevelTwoView::BuildBarOrder(char side) {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global) return {};
+  if (!bar || !m_station) return {};
   if (!CheckBarOrder(side)) return {};
   const CString acct = bar->GetText(COrderEntryDlgBar::kAccountId);
   const CString dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
@@ -1802,7 +1815,7 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   const bool wholeShown = shown.IsEmpty() || shown == LoadResText(kLevelTwoViewWholeQuantity);
   CString root;
   CString shareClass;
-  m_global->SplitShareClass(m_symbol, root, shareClass);
+  StationSymbols().SplitShareClass(m_symbol, root, shareClass);
   CQuoteInfo* quote = GetQuoteRecord();
   COrderMsg order;
   order.AddReason(MsgReasons::Create);
@@ -1819,7 +1832,7 @@ CString CLevelTwoView::BuildBarOrder(char side) {
                          tif == LoadResText(kLevelTwoViewTrailingStop) ||
                          tif == LoadResText(kLevelTwoViewOnClose) || tif == "FUNARI";
   order.Tif = condition ? DestinationTif(order.Dest) : TifStringToCode(tif.GetString());
-  m_global->OrderChecker.ApplyOrderTypeText(&order, price, tif, 0, quote);
+  StationOrderChecker().ApplyOrderTypeText(&order, price, tif, 0, quote);
   // The broker field holds the second price of a stop limit or a trailing stop.
   char* end = nullptr;
   const double second = std::strtod(order.ExecBroker.GetString(), &end);
@@ -1845,8 +1858,8 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   CWndGuard guard(this);
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return {};
   if (!LinkDeskOrder(order)) return {};
-  CString sent = m_global->FrameHub.SendOrder(&order, m_frame, quote, true);
-  const bool left = m_global->OrderChecker.LastPassSent();
+  CString sent = StationHub().SendOrder(&order, m_frame, quote, true);
+  const bool left = StationOrderChecker().LastPassSent();
   // The checks and confirmations pump messages: a window closed meanwhile is left alone.
   if (!guard.IsAlive() || m_swipeLoop) return sent;
   // A refused or declined order leaves the ticket as the trader typed it.
@@ -1856,7 +1869,7 @@ CString CLevelTwoView::BuildBarOrder(char side) {
 
 char CLevelTwoView::DestinationTif(const CString& dest) const {
   const char tif =
-      m_global ? TifStringToCode(m_global->GetDestInfoTif(dest, 'E').Trim().GetString()) : 0;
+      m_station ? TifStringToCode(StationDests().GetDestInfoTif(dest, 'E').Trim().GetString()) : 0;
   // A destination without a time in force of its own trades for the day, as the ticket does.
   return tif == '?' || tif == 0 ? 'D' : tif;
 }
@@ -1866,9 +1879,9 @@ void CLevelTwoView::AfterSend() {
   ClearMark();
   m_lastFillId = 0;
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-  if (!bar || !m_global) return;
+  if (!bar || !m_station) return;
   // While desk orders are shown the ticket stays as the desk order left it.
-  const int action = m_frame->IsDeskMode() ? 2 : m_global->Settings.LevelTwo.AfterAction;
+  const int action = m_frame->IsDeskMode() ? 2 : StationSettings().LevelTwo.AfterAction;
   switch (action) {
     case 0:
       if (CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar()) levelOne->SetSymbolText("");
@@ -1885,7 +1898,7 @@ void CLevelTwoView::AfterSend() {
     default:
       break;
   }
-  const UINT focus = m_global->Settings.LevelTwo.AfterFocus == 1 ? COrderEntryDlgBar::kPriceId : 0;
+  const UINT focus = StationSettings().LevelTwo.AfterFocus == 1 ? COrderEntryDlgBar::kPriceId : 0;
   CWnd* field = focus ? bar->GetDlgItem(focus)
                       : (m_frame->GetLevelOneBar()
                              ? m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId)

@@ -23,7 +23,6 @@
 #include "platform/ui/frames/View.h"
 
 class CBidAskRow;
-class CGlobal;
 class CGridCtrl;
 class CHotKeyRow;
 class CL2LevelOneBar;
@@ -406,7 +405,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // The grid rows' cell formats, by the kinds their grid shows.
   void FormatGridRow(CGridCtrl& grid, int row, bool ask);
 
-  CGlobal* m_global = nullptr;
+  // The station was up when the view was made (a view of a test may have none).
+  bool m_station = false;
   // Per side: the grid column of each kind, and what each grid column's stored slot asked for.
   std::array<int, kColumnKinds> m_bidColumnOf{};
   std::array<int, kColumnKinds> m_askColumnOf{};

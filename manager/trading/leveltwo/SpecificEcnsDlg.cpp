@@ -3,7 +3,7 @@
 #include "guilib/TextIds.h"
 #include "manager/admin/DestInfoList.h"
 #include "manager/admin/PropDestItemEx.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/leveltwo/MakerDialogs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"

@@ -7,7 +7,8 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/ColumnLayout.h"
-#include "manager/core/session/Global.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/optoe/OptionsOeView.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -31,13 +32,13 @@ constexpr int kOoeShownWidth = 50;
 // "ExchCode", else the maker's name.
 CString OoeMakerText(const optoe::SBookRow& row, const optoe::SBookCells& cells) {
   if (cells.ownOrder) return " " + cells.orderDest;
-  const bool exchCode = cells.global && cells.global->Settings.Ooe.ExchCode;
+  const bool exchCode = cells.settings && cells.settings->Ooe.ExchCode;
   return exchCode && row.exch ? CString(row.exch) : row.name;
 }
 
 template <int optoe::SBookRow::*Field>
 CString OoePriceText(const optoe::SBookRow& row, const optoe::SBookCells& cells) {
-  return optoe::BookPriceText(row.*Field, cells.decimals, cells.global);
+  return optoe::BookPriceText(row.*Field, cells.decimals, cells.formatting);
 }
 
 template <int optoe::SBookRow::*Field>
@@ -49,7 +50,7 @@ CString OoeCountText(const optoe::SBookRow& row, const optoe::SBookCells&) {
 
 CString OoeLadderPriceText(const optoe::SBookRow& row, const optoe::SBookCells& cells) {
   return row.isMarket ? LoadResText(kTextMarketWord)
-                      : optoe::BookPriceText(row.price, cells.decimals, cells.global);
+                      : optoe::BookPriceText(row.price, cells.decimals, cells.formatting);
 }
 
 CString OoeTimeText(const optoe::SBookRow& row, const optoe::SBookCells& cells) {
@@ -57,7 +58,8 @@ CString OoeTimeText(const optoe::SBookRow& row, const optoe::SBookCells& cells) 
 }
 
 CString OoeVolumeText(const optoe::SBookRow& row, const optoe::SBookCells& cells) {
-  return row.volume > 0 && cells.global ? cells.global->FormatQuantity(row.volume) : CString();
+  return row.volume > 0 && cells.formatting ? cells.formatting->FormatQuantity(row.volume)
+                                            : CString();
 }
 
 CString OoeBrokerText(const optoe::SBookRow& row, const optoe::SBookCells&) {
@@ -115,14 +117,14 @@ const BookColumns& ExchBookColumns() {
   return table;
 }
 
-CString BookPriceText(int units, int decimals, const CGlobal* global) {
+CString BookPriceText(int units, int decimals, const CFormatting* formatting) {
   const double price = static_cast<double>(units) / kPriceUnits;
-  if (!global) {
+  if (!formatting) {
     CString text;
     text.Format("%.*f", decimals, price);
     return text;
   }
-  return global->FormatPriceEx(price, decimals);
+  return formatting->FormatPriceEx(price, decimals);
 }
 
 std::vector<int> ExchColumnWidths(const std::vector<int>& kinds, const std::vector<int>& stored,

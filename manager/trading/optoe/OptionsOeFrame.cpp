@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/admin/SettingsChange.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -16,6 +17,8 @@
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/mini/MiniRules.h"
@@ -395,15 +398,15 @@ BOOL COptionsOeFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 
 void COptionsOeFrame::OnStartLink() {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  CMainFrame* main = global.GetMainWindow();
-  if (main && main->IsLinkMode()) global.FrameHub.EndLinkMode();
+  CFrameHub& hub = StationHub();
+  CMainFrame* main = StationWindows().GetMainWindow();
+  if (main && main->IsLinkMode()) hub.EndLinkMode();
   SetLinkPending(true);
   if (!m_contract.IsEmpty()) {
-    global.FrameHub.BeginLinkMode(global.JoinShareClass(m_contract, 'O'), m_underlying);
+    hub.BeginLinkMode(StationSymbols().JoinShareClass(m_contract, 'O'), m_underlying);
   } else if (!m_underlying.IsEmpty()) {
     // The windows that join take the underlying as their symbol.
-    global.FrameHub.BeginLinkMode(m_underlying, CString());
+    hub.BeginLinkMode(m_underlying, CString());
   }
   UpdateTitle();
   if (HCURSOR cursor = LoadResCursor(kLinkCursor)) SetCursor(cursor);
@@ -444,12 +447,11 @@ void COptionsOeFrame::SubscribeOptionBook(const CString& text, bool on) {
   const CString symbol = TrimmedSymbol(text);
   if (symbol.IsEmpty() || !HasGlobal()) return;
   if (!on && m_subscriptions.count("BOOK " + symbol) == 0) return;
-  CGlobal& global = TheGlobal();
-  const bool brazil = global.IsBrazilSymbol(symbol, true);
+  const bool brazil = StationSymbols().IsBrazilSymbol(symbol, true);
   COptionsOeView* view = GetView();
   if (on) {
     m_isBrazil = brazil;
-    const bool exchView = !brazil && global.Settings.Ooe.ExchView;
+    const bool exchView = !brazil && StationSettings().Ooe.ExchView;
     const bool changed = exchView != m_exchView;
     m_exchView = exchView;
     if (changed && view) view->LayoutPanes();
@@ -472,7 +474,7 @@ void COptionsOeFrame::SubscribeOptionBook(const CString& text, bool on) {
     request.DisplayType = kOoeBookDisplayType;
     request.Origin = "BMFBO";
     request.Object = "-BOOKBMFB.OPT-";
-    global.FrameHub.SendBookRequest(request, this);
+    StationHub().SendBookRequest(request, this);
   } else {
     CQuoteRqstMsg request;
     request.Instrument = 'O';
@@ -480,7 +482,7 @@ void COptionsOeFrame::SubscribeOptionBook(const CString& text, bool on) {
     request.SnapQuote = on;
     request.Registering = on;
     request.AddSym(symbol, "^");
-    global.FrameHub.SendQuoteRequest(request, this, false, false);
+    StationHub().SendQuoteRequest(request, this, false, false);
   }
   CountSubscription("BOOK", symbol, on);
 }

@@ -8,11 +8,18 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
@@ -53,7 +60,7 @@ UINT ControlOfField(hotkeys::Field field) {
 class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
  public:
   CHotKeySource(COptionsOeView& view, CQuoteInfo* quote)
-      : m_view(view), m_global(TheGlobal()), m_quote(m_global.Cache.HoldQuote(quote)) {}
+      : m_view(view), m_quote(StationCache().HoldQuote(quote)) {}
 
   std::optional<CString> CurrentDestination() override { return m_view.GetTicketText(kDestId); }
   std::optional<CString> CurrentAccount() override { return m_view.GetTicketText(kAccountId); }
@@ -76,13 +83,13 @@ class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   }
   CString DefaultDestination() override { return m_view.DefaultOptionsDest(); }
   CString DefaultAccount(const CString& dest) override {
-    return CString(m_global.GetDestInfoText(dest, 'O')).Trim();
+    return CString(StationDests().GetDestInfoText(dest, 'O')).Trim();
   }
   char DefaultTif(const CString& dest) override {
-    return TifStringToCode(CString(m_global.GetDestInfoTif(dest, 'O')).Trim().GetString());
+    return TifStringToCode(CString(StationDests().GetDestInfoTif(dest, 'O')).Trim().GetString());
   }
   std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side) override {
-    const OoeKeys& keys = m_global.Settings.Ooe;
+    const OoeKeys& keys = StationSettings().Ooe;
     if (!keys.PriceDef) return std::nullopt;
     if (IsBuyOrder(side)) return hotkeys::SDefaultPrice{keys.BuyPrice, keys.BuyInc, keys.BuyStp};
     return hotkeys::SDefaultPrice{keys.SellPrice, keys.SellInc, keys.SellStp};
@@ -90,13 +97,13 @@ class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   int DefaultQuantity(char, int) override { return m_view.DefaultQuantity(); }
   int Position(const CString&) override { return m_view.m_frame->GetPosition(); }
   double EvalPrice(const CString& keyword, double offset) override {
-    return m_global.EvalPriceKeyword(keyword, offset, m_quote.get());
+    return StationFormatting().EvalPriceKeyword(keyword, offset, m_quote.get());
   }
   void AccountChosen(const CString& account) override {
     m_view.m_frame->UpdatePosition(account, false, true);
   }
   bool Check(COrderMsg& order) override {
-    const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(m_global, order);
+    const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(TheGlobal(), order);
     return fault.text == 0 || m_view.ShowValidationError(fault.text, ControlOfField(fault.field));
   }
   void Refused(UINT text, const COrderMsg*) override { m_view.ShowValidationError(text, 0); }
@@ -114,7 +121,7 @@ class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
     order.CoverUncover =
         m_view.m_settings.bars[optoe::kPriceBar]
             ? (covered && covered->GetCheck() == BST_CHECKED ? 'C' : 'U')
-            : (m_global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U');
+            : (StationSettings().Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U');
     return optoe::IsWireSafe(order.Acct) && optoe::IsWireSafe(order.Dest) &&
            optoe::IsWireSafe(order.Currency) && optoe::IsWireSafe(order.ExecBroker) &&
            m_view.LinkDeskOrder(order);
@@ -122,7 +129,6 @@ class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
 
  private:
   COptionsOeView& m_view;
-  CGlobal& m_global;
   // The option the key was pressed for, which its questions may let go.
   CQuoteRef m_quote;
 };
@@ -212,12 +218,12 @@ bool COptionsOeView::CompletePendingHotKey() {
 
 void COptionsOeView::FillTicketFromHotKey() {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const CHotKeyRow* found = global.HotKeys.FindRow(m_lastHotKey);
+  const CFormatting& formatting = StationFormatting();
+  const CHotKeyRow* found = StationHotKeys().FindRow(m_lastHotKey);
   if (!found) return;
   const CHotKeyRow row = *found;
   using hotkeys::RowSource;
-  CQuoteInfo* quote = global.Cache.FindQuoteInfo(m_frame->GetContract(), 'O');
+  CQuoteInfo* quote = StationCache().FindQuoteInfo(m_frame->GetContract(), 'O');
   CString dest = GetTicketText(kDestId);
   if (const RowSource from = hotkeys::SourceOf(row.Destination); from != RowSource::Current) {
     dest = from == RowSource::Default ? DefaultOptionsDest() : CString(row.Destination).Trim();
@@ -225,11 +231,11 @@ void COptionsOeView::FillTicketFromHotKey() {
   }
   if (const RowSource from = hotkeys::SourceOf(row.TimeInForce); from != RowSource::Current) {
     SelectOrType(m_tifCombo, from == RowSource::Default
-                                 ? CString(global.GetDestInfoTif(dest, 'O')).Trim()
+                                 ? CString(StationDests().GetDestInfoTif(dest, 'O')).Trim()
                                  : CString(row.TimeInForce).Trim());
   }
   // Without the currency right a row's own currency counts as the default.
-  const bool currencyRight = (global.StationCfg.Features2 & 0x8000u) != 0;
+  const bool currencyRight = (StationConfig().Features2 & 0x8000u) != 0;
   if (const RowSource from = currencyRight ? hotkeys::SourceOf(row.Currency) : RowSource::Default;
       from != RowSource::Current) {
     const CString currency = from == RowSource::Default
@@ -241,7 +247,7 @@ void COptionsOeView::FillTicketFromHotKey() {
   }
   if (const RowSource from = hotkeys::SourceOf(row.Account); from != RowSource::Current) {
     SelectOrType(m_accountCombo, from == RowSource::Default
-                                     ? CString(global.GetDestInfoText(dest, 'O')).Trim()
+                                     ? CString(StationDests().GetDestInfoText(dest, 'O')).Trim()
                                      : CString(row.Account).Trim());
   }
   OnAccountChosen();
@@ -257,7 +263,7 @@ void COptionsOeView::FillTicketFromHotKey() {
     SetSide("");
   }
   if (row.Quantity != CHotKeyRow::kQtyCurrent) {
-    hotkeys::SHotKeyQuantitySources from = hotkeys::PositionQuantities(global, position);
+    hotkeys::SHotKeyQuantitySources from = hotkeys::PositionQuantities(TheGlobal(), position);
     from.defaultQuantity = [this] { return DefaultQuantity(); };
     from.formQuantity = atoi(GetTicketText(kQuantityId).GetString());
     if (const auto quantity = hotkeys::HotKeyQuantity(row.Action, row.Quantity, from)) {
@@ -268,7 +274,7 @@ void COptionsOeView::FillTicketFromHotKey() {
   if (const RowSource from = hotkeys::SourceOf(row.PriceBase); from != RowSource::Current) {
     CString price;
     if (from == RowSource::Default) {
-      const OoeKeys& keys = global.Settings.Ooe;
+      const OoeKeys& keys = StationSettings().Ooe;
       if (keys.PriceDef) {
         const bool buying = IsBuyOrder(side);
         price = PriceAndIncToStr(buying ? keys.BuyPrice : keys.SellPrice,
@@ -278,8 +284,8 @@ void COptionsOeView::FillTicketFromHotKey() {
       price = PriceAndIncToStr(CString(row.PriceBase).Trim(), row.PriceOffset);
     }
     // A plain number is shown as the number the keywords come to.
-    if (!price.IsEmpty() && global.IsNumericPriceText(price)) {
-      price = global.FormatPriceEx(global.EvalPriceKeyword(price, 0, quote), m_decimals);
+    if (!price.IsEmpty() && CFormatting::IsNumericPriceText(price)) {
+      price = formatting.FormatPriceEx(formatting.EvalPriceKeyword(price, 0, quote), m_decimals);
     }
     SelectOrType(m_priceCombo, price);
   }
@@ -292,8 +298,8 @@ void COptionsOeView::FillTicketFromHotKey() {
   if (row.OrderType >= 3 && row.OrderType <= 5 &&
       hotkeys::SourceOf(row.SecondPriceBase) != RowSource::Current) {
     CString stop = PriceAndIncToStr(CString(row.SecondPriceBase).Trim(), row.SecondPriceOffset);
-    if (!stop.IsEmpty() && global.IsNumericPriceText(stop)) {
-      stop = global.FormatPriceEx(global.EvalPriceKeyword(stop, 0, quote), m_decimals);
+    if (!stop.IsEmpty() && CFormatting::IsNumericPriceText(stop)) {
+      stop = formatting.FormatPriceEx(formatting.EvalPriceKeyword(stop, 0, quote), m_decimals);
     }
     m_stopPriceEdit.SetWindowText(stop);
   }
@@ -311,30 +317,30 @@ void COptionsOeView::FillTicketFromHotKey() {
 void COptionsOeView::SendHotKeyOrders() {
   m_hotKeySendPending = false;
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const CHotKeyRow* found = global.HotKeys.FindRow(m_lastHotKey);
+  CBaseCache& cache = StationCache();
+  const CHotKeyRow* found = StationHotKeys().FindRow(m_lastHotKey);
   if (!found) return;
   // The row is the table's: a dialog of the send may reload the table.
   const CHotKeyRow row = *found;
-  CQuoteInfo* quote = global.Cache.FindQuoteInfo(m_frame->GetContract(), 'O');
+  CQuoteInfo* quote = cache.FindQuoteInfo(m_frame->GetContract(), 'O');
   if (!quote) return;
   CHotKeySource source(*this, quote);
-  const auto& lists = global.Settings.OptMultiLists;
+  const auto& lists = StationSettings().OptMultiLists;
   const auto list = lists.find(hotkeys::RowDestination(row, source));
   const auto walk =
-      hotkeys::ListDestinations(global, list == lists.end() ? nullptr : &list->second);
+      hotkeys::ListDestinations(TheGlobal(), list == lists.end() ? nullptr : &list->second);
   CWndGuard guard(this);
   bool complete = true;
   for (const CString& entry : walk ? *walk : std::vector<CString>{CString()}) {
     hotkeys::SHotKeyOrderInput input;
     input.symbol = m_frame->GetContract();
     input.instrument = 'O';
-    input.quote = global.Cache.HoldQuote(quote);
+    input.quote = cache.HoldQuote(quote);
     input.destination = entry;
     input.view = this;
     input.questionOwner = this;
     input.frame = m_frame;
-    complete = hotkeys::SendHotKeyOrders(global, row, input, source).complete;
+    complete = hotkeys::SendHotKeyOrders(TheGlobal(), row, input, source).complete;
     if (!guard.IsAlive()) return;
     if (!complete) break;
   }
@@ -343,7 +349,6 @@ void COptionsOeView::SendHotKeyOrders() {
 
 void COptionsOeView::DoWindowAction(const CHotKeyRow& row) {
   using namespace hotkeys;
-  CGlobal& global = TheGlobal();
   if (hotkeys::FindSymbolCancel(row.Action)) {
     CancelOrdersBySide(row.Action);
     return;
@@ -352,20 +357,20 @@ void COptionsOeView::DoWindowAction(const CHotKeyRow& row) {
   switch (row.Action) {
     case kActionCancelOrder:
       if (!m_frame->GetContract().IsEmpty()) {
-        global.Cache.CancelNewestOrder(m_frame->GetContract(), 'O', m_frame,
-                                       global.Settings.LevelTwo.CxlSeqLifo);
+        StationCache().CancelNewestOrder(m_frame->GetContract(), 'O', m_frame,
+                                         StationSettings().LevelTwo.CxlSeqLifo);
       }
       break;
     case kActionSendSymbolToLinks:
       if (group > 0) {
-        global.FrameHub.BroadcastLinkSymbol(m_frame->GetUnderlying(), "", group, nullptr, m_frame,
-                                            false, 0, 0);
+        StationHub().BroadcastLinkSymbol(m_frame->GetUnderlying(), "", group, nullptr, m_frame,
+                                         false, 0, 0);
       }
       break;
     case kActionQuantityUp:
     case kActionQuantityDown: {
-      const int step =
-          global.Settings.VurGeneral.OptQtyInc > 0 ? global.Settings.VurGeneral.OptQtyInc : 1;
+      const VurGeneralKeys& general = StationSettings().VurGeneral;
+      const int step = general.OptQtyInc > 0 ? general.OptQtyInc : 1;
       const int now = atoi(GetTicketText(kQuantityId).GetString());
       PutQuantity(std::max(0, now + (row.Action == kActionQuantityUp ? step : -step)));
       break;
@@ -386,7 +391,7 @@ void COptionsOeView::DoWindowAction(const CHotKeyRow& row) {
       m_frame->MarkBookDirty();
       break;
     default:
-      global.DoWindowHotKey(row, m_frame);
+      StationWindows().DoWindowHotKey(row, m_frame);
       break;
   }
 }

@@ -6,8 +6,9 @@
 
 #include "guilib/GuiHelpers.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/frame/FrameShared.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"
 #include "manager/windows/OrderFieldKeys.h"

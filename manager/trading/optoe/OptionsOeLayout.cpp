@@ -5,8 +5,8 @@
 
 #include "guilib/GridCtrl.h"
 #include "guilib/OrvButton.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"

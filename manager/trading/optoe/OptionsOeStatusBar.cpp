@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"
 #include "manager/trading/ticket/L1Bars.h"

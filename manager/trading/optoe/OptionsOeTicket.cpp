@@ -7,13 +7,22 @@
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/admin/PropDestItemEx.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/checks/OrderChecker.h"
 #include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
@@ -68,9 +77,9 @@ bool IsOfferedOptionsDest(const CPropDestItemEx* info) {
 }
 
 // The options destination when the station offers exactly one; empty otherwise.
-CString SoleOptionsDest(CGlobal& global) {
+CString SoleOptionsDest(const CDestInfoList& infos) {
   CString sole;
-  for (const auto& info : global.GetDestInfoList()) {
+  for (const auto& info : infos) {
     if (!IsOfferedOptionsDest(info.get())) continue;
     if (!sole.IsEmpty()) return {};
     sole = info->Dest;
@@ -197,23 +206,26 @@ void COptionsOeView::FillTicketLists() {
   m_swipeListCombo.ResetContent();
   m_swipeListCombo.AddString(LoadResText(kTextDefaultColour));
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   // A station that may trade only for the day is offered the day only.
   for (const char* tif : kTicketTifs) {
-    if (global.GetStationType() != 'L' || CString(tif) == "DAY") m_tifCombo.AddString(tif);
+    if (StationSession().GetStationType() != 'L' || CString(tif) == "DAY") {
+      m_tifCombo.AddString(tif);
+    }
   }
-  for (const auto& [name, account] : global.Cache.GetAccounts()) {
+  for (const auto& [name, account] : StationCache().GetAccounts()) {
     if (!name.IsEmpty()) m_accountCombo.AddString(name);
   }
-  for (const auto& info : global.GetDestInfoList()) {
+  for (const auto& info : StationDestInfo()) {
     if (IsOfferedOptionsDest(info.get())) m_destCombo.AddString(info->Dest);
   }
-  if ((global.StationCfg.Features2 & 0x1u) != 0) global.FillBracketedNameCombo(&m_destCombo, 'O');
-  for (const auto& [name, list] : global.Settings.OptMultiLists) {
+  if ((StationConfig().Features2 & 0x1u) != 0) {
+    StationWindows().FillBracketedNameCombo(&m_destCombo, 'O');
+  }
+  for (const auto& [name, list] : StationSettings().OptMultiLists) {
     const int cut = name.Find("_^");
     if (cut > 0) m_swipeListCombo.AddString(name.Left(cut));
   }
-  m_currencyCombo.EnableWindow((global.StationCfg.Features2 & 0x8000u) != 0);
+  m_currencyCombo.EnableWindow((StationConfig().Features2 & 0x8000u) != 0);
 }
 
 int COptionsOeView::DefaultQuantity() const {
@@ -247,24 +259,23 @@ void COptionsOeView::ClearOrderFields(bool withDefaults) {
 
 void COptionsOeView::ApplyDestDefaults(const CString& destArg) {
   if (!m_frame || !HasGlobal() || !m_destCombo.GetSafeHwnd()) return;
-  CGlobal& global = TheGlobal();
   // A station whose settings name no destination, time in force or account for options still
   // proposes what a trader expects: its only options destination, the day, and the account
   // last used in the window.
   CString dest = destArg.IsEmpty() ? DefaultOptionsDest() : destArg;
-  if (dest.IsEmpty()) dest = SoleOptionsDest(global);
+  if (dest.IsEmpty()) dest = SoleOptionsDest(StationDestInfo());
   if (!dest.IsEmpty()) SelectOrType(m_destCombo, dest);
-  CString tif = CString(global.GetDestInfoTif(dest, 'O')).Trim();
+  CString tif = CString(StationDests().GetDestInfoTif(dest, 'O')).Trim();
   if (tif.IsEmpty() || tif == "*") tif = kTicketTifs[0];
   SelectOrType(m_tifCombo, tif);
-  CString account = CString(global.GetDestInfoText(dest, 'O')).Trim();
+  CString account = CString(StationDests().GetDestInfoText(dest, 'O')).Trim();
   if (account.IsEmpty() || account == "*") account = CString(m_frame->GetAccount()).Trim();
   SelectOrType(m_accountCombo, account);
   if (auto* covered = dynamic_cast<CButton*>(GetDlgItem(kCoveredId))) {
-    covered->SetCheck(global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? BST_CHECKED
-                                                                               : BST_UNCHECKED);
+    covered->SetCheck(StationSettings().Ooe.Covered == LoadResText(kTextCovered) ? BST_CHECKED
+                                                                                 : BST_UNCHECKED);
   }
-  if (!global.Settings.Ooe.PrefillOpenClose) SelectOrType(m_openCloseCombo, "");
+  if (!StationSettings().Ooe.PrefillOpenClose) SelectOrType(m_openCloseCombo, "");
   SetDestQuantityText(dest);
   SelectSymbolCurrency(dest);
   OnAccountChosen();
@@ -348,8 +359,7 @@ void COptionsOeView::SetDefaultPrice() {
   if (!m_frame || !m_frame->AppliesDefaults() || !HasGlobal() || !m_priceCombo.GetSafeHwnd()) {
     return;
   }
-  CGlobal& global = TheGlobal();
-  const OoeKeys& keys = global.Settings.Ooe;
+  const OoeKeys& keys = StationSettings().Ooe;
   m_priceCombo.SetCurSel(-1);
   m_priceCombo.SetWindowText("0");
   if (keys.PriceDef != 0) {
@@ -377,7 +387,7 @@ void COptionsOeView::SetDefaultPrice() {
     }
     // A quote reference becomes the number it stands for now; a market or peg word stays.
     if (CFormatting::IsNumericPriceText(text)) {
-      text = DoubleToDisplayString(global.ParsePriceText(text, option, nullptr));
+      text = DoubleToDisplayString(StationFormatting().ParsePriceText(text, option, nullptr));
     }
     m_priceCombo.SetWindowText(text);
   }
@@ -394,9 +404,8 @@ void COptionsOeView::OnAccountChosen() {
 
 void COptionsOeView::UpdateOpenCloseCombo() {
   if (!HasGlobal() || !m_openCloseCombo.GetSafeHwnd()) return;
-  CGlobal& global = TheGlobal();
   // An account that leaves open/close to the firm takes no choice; an unknown one changes nothing.
-  if (const CAcctItem* known = global.Cache.FindAccount(GetTicketText(kAccountId))) {
+  if (const CAcctItem* known = StationCache().FindAccount(GetTicketText(kAccountId))) {
     if ((known->Flags2 & kAcctOpenCloseFlag) == 0) {
       m_openCloseCombo.SetCurSel(-1);
       m_openCloseCombo.EnableWindow(FALSE);
@@ -404,7 +413,7 @@ void COptionsOeView::UpdateOpenCloseCombo() {
     }
     m_openCloseCombo.EnableWindow(TRUE);
   }
-  if (!global.Settings.Ooe.PrefillOpenClose) return;
+  if (!StationSettings().Ooe.PrefillOpenClose) return;
   const CString side = ChosenSideText();
   const CString entry =
       side.IsEmpty() ? CString() : optoe::DefaultOpenCloseText(side, m_frame->GetPosition());
@@ -426,7 +435,6 @@ bool COptionsOeView::ShowValidationError(UINT text, UINT focus) {
 
 bool COptionsOeView::CheckOrderFields(const CString& sideText) {
   if (!m_frame || !HasGlobal()) return false;
-  CGlobal& global = TheGlobal();
   optoe::STicket t;
   t.option = GetControlText(kOptionSymbolId).Trim();
   t.underlying = GetControlText(kSymbolId).Trim();
@@ -442,7 +450,7 @@ bool COptionsOeView::CheckOrderFields(const CString& sideText) {
   t.tif = GetTicketText(kTifId);
   t.account = GetTicketText(kAccountId);
   t.openClose = GetTicketText(kOpenCloseId);
-  const CAcctItem* account = global.Cache.FindAccount(t.account);
+  const CAcctItem* account = StationCache().FindAccount(t.account);
   t.accountKnown = account != nullptr;
   t.accountChoosesOpenClose = account && (account->Flags2 & kAcctOpenCloseFlag) != 0;
   if (const auto fault = optoe::CheckTicket(t)) {
@@ -462,15 +470,15 @@ void COptionsOeView::OnSendChosenSide() { SendToDestinations(ChosenSideText()); 
 
 void COptionsOeView::SendToDestinations(const CString& sideText) {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   const CString dest = GetTicketText(kDestId);
-  const auto& lists = global.Settings.OptMultiLists;
+  const auto& lists = StationSettings().OptMultiLists;
   CString bare = dest;
   bare.Remove('[');
   bare.Remove(']');
   const auto found = lists.find(lists.count(dest) ? dest : bare);
-  const auto walk = hotkeys::ListDestinations(
-      global, found == lists.end() ? nullptr : &found->second, hotkeys::EmptyListEntries::Skip);
+  const auto walk =
+      hotkeys::ListDestinations(TheGlobal(), found == lists.end() ? nullptr : &found->second,
+                                hotkeys::EmptyListEntries::Skip);
   if (!walk) {
     SendOrder(sideText);
     return;
@@ -485,7 +493,7 @@ void COptionsOeView::SendToDestinations(const CString& sideText) {
     if (!sent) break;
   }
   m_sendingList = false;
-  if (global.Settings.Ooe.AfterAction == 2) SelectOrType(m_destCombo, dest);
+  if (StationSettings().Ooe.AfterAction == 2) SelectOrType(m_destCombo, dest);
 }
 
 UINT COptionsOeView::FirstUnshownSelector() const {
@@ -525,9 +533,8 @@ bool COptionsOeView::SendOrder(const CString& sideText) {
     const UINT box = FirstUnshownSelector();
     return ShowValidationError(kTextOptionNotShown, box ? box : kOptionSymbolId);
   }
-  CGlobal& global = TheGlobal();
   const CString option = m_frame->GetContract();
-  CQuoteInfo* record = global.Cache.FindQuoteInfo(option, 'O');
+  CQuoteInfo* record = StationCache().FindQuoteInfo(option, 'O');
   if (!record) return false;
   COrderMsg order;
   order.AddReason(MsgReasons::Create);
@@ -556,23 +563,23 @@ bool COptionsOeView::SendOrder(const CString& sideText) {
       order.ExecBroker = broker;
     }
   } else {
-    order.CoverUncover = global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
+    order.CoverUncover = StationSettings().Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
   }
   if (!optoe::IsWireSafe(order.Currency) || !optoe::IsWireSafe(order.ExecBroker)) {
     return ShowValidationError(kTextNotSendable, kCurrencyId);
   }
-  global.OrderChecker.ApplyOrderTypeText(&order, GetTicketText(kPriceId), GetTicketText(kTypeId),
-                                         atof(GetTicketText(kStopPriceId).GetString()), record);
+  StationOrderChecker().ApplyOrderTypeText(&order, GetTicketText(kPriceId), GetTicketText(kTypeId),
+                                           atof(GetTicketText(kStopPriceId).GetString()), record);
   // A nested wait (the confirmation, the send-rate wait) may close the window.
   CWndGuard guard(this);
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return false;
   if (!LinkDeskOrder(order) || !guard.IsAlive()) return false;
   // The questions wait in a loop, where the option's record may go (the window switched to
   // another option meanwhile): the order goes with the record held now, or not at all.
-  record = global.Cache.FindQuoteInfo(option, 'O');
+  record = StationCache().FindQuoteInfo(option, 'O');
   if (!record) return ShowValidationError(kTextOptionGone, 0);
   TakeOptionTerms(order, *record);
-  global.FrameHub.SendOrder(&order, m_frame, record, true);
+  StationHub().SendOrder(&order, m_frame, record, true);
   if (!guard.IsAlive()) return false;
   // In desk mode the ticket keeps the desk order's terms for its next child.
   if (!m_sendingList && !IsDeskMode()) AfterSend();
@@ -620,21 +627,20 @@ void COptionsOeView::OnClear() {
 
 void COptionsOeView::CancelOwnOrder(int recordId) {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   const COrderUpdateItem* order = FindBookOrder(recordId);
   if (!order || order->LvsQty <= 0 || order->Status == OrderStatusNs::PendingCancel) return;
-  if (global.Settings.Misc.CxlConfirm) {
+  if (StationSettings().Misc.CxlConfirm) {
     CString terms;
     terms.Format(" (%s %s %s %s) ", order->Underlying.GetString(),
-                 global.FormatExpiryMonth(order->Maturity).GetString(),
-                 global.FormatPrice(order->StrikePrice).GetString(),
+                 CFormatting::FormatExpiryMonth(order->Maturity).GetString(),
+                 StationFormatting().FormatPrice(order->StrikePrice).GetString(),
                  LoadResText(order->PutCall == 'C' ? kTextCall : kTextPut).GetString());
     CString question;
     question.Format(LoadResText(kTextCancelOrderQuestion).GetString(),
                     OrvGuiOrderSideCodeToString(order->Side).GetString(), order->Qty,
                     order->Sym.GetString(), terms.GetString(),
-                    global.FormatPrice(order->LmtPrice).GetString(), order->Dest.GetString(),
-                    order->ExecBroker.GetString());
+                    StationFormatting().FormatPrice(order->LmtPrice).GetString(),
+                    order->Dest.GetString(), order->ExecBroker.GetString());
     CWndGuard guard(this);
     const int answer = XMessageBox(GetSafeHwnd(), question, LoadResText(kTextCancelOrderCaption),
                                    MB_YESNO | MB_ICONQUESTION, nullptr);
@@ -649,21 +655,20 @@ void COptionsOeView::CancelOwnOrder(int recordId) {
   cancel.Instrument = 'O';
   cancel.RecordId = order->RecordId;
   cancel.Acct = order->Acct;
-  global.FrameHub.SendOrder(&cancel, m_frame, nullptr, true);
+  StationHub().SendOrder(&cancel, m_frame, nullptr, true);
 }
 
 void COptionsOeView::CancelOrdersBySide(int action) {
   if (!m_frame || !HasGlobal()) return;
   const hotkeys::SSymbolCancel* cancel = hotkeys::FindSymbolCancel(action);
   if (!cancel) return;
-  CGlobal& global = TheGlobal();
   const CString symbol = m_frame->GetContract();
   CWndGuard guard(this);
-  if (!hotkeys::ConfirmSymbolCancel(global.Settings, *cancel, symbol, this) || !guard.IsAlive()) {
+  if (!hotkeys::ConfirmSymbolCancel(StationSettings(), *cancel, symbol, this) || !guard.IsAlive()) {
     return;
   }
   // Without an option there is nothing of it to cancel.
-  if (!symbol.IsEmpty()) hotkeys::RunSymbolCancel(global.Cache, *cancel, symbol, 'O');
+  if (!symbol.IsEmpty()) hotkeys::RunSymbolCancel(StationCache(), *cancel, symbol, 'O');
 }
 
 void COptionsOeView::OnCancelCommand(UINT id) {

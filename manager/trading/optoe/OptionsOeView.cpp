@@ -11,12 +11,17 @@
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameShared.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/trading/optoe/OoeTheme.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "msglib/marketdata/BookItem.h"
@@ -421,7 +426,7 @@ int COptionsOeView::ScaleQuoteAsk(double price) const {
 }
 
 CString COptionsOeView::PriceText(int units) const {
-  return optoe::BookPriceText(units, m_decimals, HasGlobal() ? &TheGlobal() : nullptr);
+  return optoe::BookPriceText(units, m_decimals, HasGlobal() ? &StationFormatting() : nullptr);
 }
 
 // --- Underlying and series -----------------------------------------------------------------------
@@ -749,10 +754,9 @@ void COptionsOeView::OnQuoteReply(const CQuoteRplyMsg& reply) {
 void COptionsOeView::BroadcastShownOption() {
   const int group = m_frame ? m_frame->GetLinkGroup() : 0;
   if (group <= 0 || !HasGlobal() || m_frame->GetBookSymbol().IsEmpty()) return;
-  CGlobal& global = TheGlobal();
-  global.FrameHub.BroadcastLinkSymbol(m_frame->GetUnderlying(),
-                                      global.JoinShareClass(m_frame->GetBookSymbol(), 'O'), group,
-                                      nullptr, m_frame, false, 0.0, 0);
+  StationHub().BroadcastLinkSymbol(m_frame->GetUnderlying(),
+                                   StationSymbols().JoinShareClass(m_frame->GetBookSymbol(), 'O'),
+                                   group, nullptr, m_frame, false, 0.0, 0);
 }
 
 void COptionsOeView::OnBookReply(const CBookRplyMsg& reply) {
@@ -864,27 +868,26 @@ optoe::SBookOrder BookOrderOf(const COrderUpdateItem& order, int leaves,
 // Orders to a desk stay off the book unless the desk's orders are to show.
 bool ShowsInBook(const COrderUpdateItem& order) {
   if (!HasGlobal()) return true;
-  CGlobal& global = TheGlobal();
-  if (global.Settings.Desk.L2ShowOrders) return true;
-  return global.GetDestRealDest(order.Dest, 'O') != "DESK";
+  if (StationSettings().Desk.L2ShowOrders) return true;
+  return StationDests().GetDestRealDest(order.Dest, 'O') != "DESK";
 }
 
 }  // namespace
 
 void COptionsOeView::LoadOrdersIntoBook() {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  CBaseCache& cache = StationCache();
   m_book.RemoveAllOrders();
   m_bookOrders.clear();
-  if (!global.Settings.Ooe.IncludeOrders) return;
-  const COrderStore* store = global.Cache.GetOrderStore('O');
+  if (!StationSettings().Ooe.IncludeOrders) return;
+  const COrderStore* store = cache.GetOrderStore('O');
   if (!store) return;
   for (const COrderUpdateItem* order : store->GetOpenOrders()) {
     if (!order || order->Sym != m_frame->GetContract() || CSymbolTests::IsComplexOrderLeg(order) ||
         !ShowsInBook(*order)) {
       continue;
     }
-    m_bookOrders[order->RecordId] = global.Cache.HoldOrder(order);
+    m_bookOrders[order->RecordId] = cache.HoldOrder(order);
     m_book.AddOrder(BookOrderOf(*order, order->LvsQty, *m_frame));
   }
   RefreshLadders();
@@ -919,7 +922,11 @@ void COptionsOeView::ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow
   // The cells' texts by column kind: the ladders' (optoe::LadderColumn) or the exchange grid's
   // (ExchColumn).
   const optoe::BookColumns& table = exch ? optoe::ExchBookColumns() : optoe::LadderBookColumns();
-  optoe::SBookCells cells{HasGlobal() ? &TheGlobal() : nullptr, m_decimals, m_showSeconds, false,
+  optoe::SBookCells cells{HasGlobal() ? &StationSettings() : nullptr,
+                          HasGlobal() ? &StationFormatting() : nullptr,
+                          m_decimals,
+                          m_showSeconds,
+                          false,
                           CString()};
   COLORREF back = m_gridBack;
   COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
@@ -1021,7 +1028,8 @@ void COptionsOeView::SetFieldColours(UINT id, COLORREF back, COLORREF text) {
 void COptionsOeView::WritePanel(const CQuoteInfo* record, const UINT (&ids)[kPanelFields],
                                 int panel) {
   if (!record || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  const CFormatting& formatting = StationFormatting();
+  const CAppSettings& settings = StationSettings();
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   const COLORREF black = RGB(0, 0, 0);
   auto tickColours = [&](UINT id, char tick) {
@@ -1035,32 +1043,32 @@ void COptionsOeView::WritePanel(const CQuoteInfo* record, const UINT (&ids)[kPan
   };
   const char changeTick = record->NetChange > 0 ? 'U' : record->NetChange < 0 ? 'D' : '?';
   if (record->LastPrice > 0) {
-    SetControlText(ids[kLast], global.FormatPriceEx(record->LastPrice, m_decimals));
+    SetControlText(ids[kLast], formatting.FormatPriceEx(record->LastPrice, m_decimals));
     if (record->OpenPrice == 0) {
       SetFieldColours(ids[kLast], kOoeYellowBack, black);
     } else {
       tickColours(ids[kLast], record->LastTick);
     }
     SetControlText(ids[kChange], QuoteToString(record->NetChange, false, m_decimals, 0, false,
-                                               global.Settings.General.MinPrecision));
+                                               settings.General.MinPrecision));
     CString percent;
     percent.Format("%.2f%%", record->NetChangePct);
     SetControlText(ids[kPercent], percent);
     tickColours(ids[kChange], changeTick);
     UpdateTickImage(panel, changeTick);
-    SetControlText(ids[kHigh], global.FormatPriceEx(record->HighPrice, m_decimals));
-    SetControlText(ids[kLow], global.FormatPriceEx(record->LowPrice, m_decimals));
-    SetControlText(ids[kVolume], global.FormatQuantity(std::max(0, record->Volume)));
+    SetControlText(ids[kHigh], formatting.FormatPriceEx(record->HighPrice, m_decimals));
+    SetControlText(ids[kLow], formatting.FormatPriceEx(record->LowPrice, m_decimals));
+    SetControlText(ids[kVolume], formatting.FormatQuantity(std::max(0, record->Volume)));
   }
-  const bool hundreds = global.Settings.General.SizeHundreds;
+  const bool hundreds = settings.General.SizeHundreds;
   if (record->BidPrice >= 0) {
-    SetControlText(ids[kBid], global.FormatPriceEx(record->BidPrice, m_decimals));
+    SetControlText(ids[kBid], formatting.FormatPriceEx(record->BidPrice, m_decimals));
     tickColours(ids[kBid], record->BidTick);
     SetControlText(ids[kBidSize], optoe::PanelSizeText(std::max(0, record->BidSize), hundreds));
     m_shownSizes[panel][0] = record->BidSize;
   }
   if (record->AskPrice >= 0) {
-    SetControlText(ids[kAsk], global.FormatPriceEx(record->AskPrice, m_decimals));
+    SetControlText(ids[kAsk], formatting.FormatPriceEx(record->AskPrice, m_decimals));
     tickColours(ids[kAsk], record->AskTick);
     SetControlText(ids[kAskSize], optoe::PanelSizeText(std::max(0, record->AskSize), hundreds));
     m_shownSizes[panel][1] = record->AskSize;
@@ -1116,8 +1124,11 @@ COLORREF COptionsOeView::GetGreekTextColour(int kind) const {
 void COptionsOeView::UpdateGreekBar(bool positionOnly) {
   const CQuoteInfo* record = OptionRecord();
   if (!record || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  if (record->MarketCode != 127 && !global.HasMarketPermission(record->MarketCode)) return;
+  const CFormatting& formatting = StationFormatting();
+  const CAppSettings& settings = StationSettings();
+  if (record->MarketCode != 127 && !StationSession().HasMarketPermission(record->MarketCode)) {
+    return;
+  }
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   auto show = [&](int kind, const CString& value) {
     SetControlText(kGreekIds[kind - 1], LoadResText(kTextOoeGreekLabels[kind - 1]) + " " + value);
@@ -1126,11 +1137,11 @@ void COptionsOeView::UpdateGreekBar(bool positionOnly) {
     const double values[] = {record->Delta(), record->Gamma(), record->Theta(),
                              record->Vega(),  record->Rho(),   record->TheoValue()};
     for (int kind = 1; kind <= static_cast<int>(std::size(values)); ++kind) {
-      show(kind, global.FormatNumber(values[kind - 1], kOoeGreekDecimals));
+      show(kind, formatting.FormatNumber(values[kind - 1], kOoeGreekDecimals));
     }
-    show(7, global.FormatNumber(record->ImpliedVol() * 100, kOoeVolDecimals));
-    show(9, QuoteToString(record->NetChange, false, global.Settings.General.Precision, 0, false,
-                          global.Settings.General.MinPrecision));
+    show(7, formatting.FormatNumber(record->ImpliedVol() * 100, kOoeVolDecimals));
+    show(9, QuoteToString(record->NetChange, false, settings.General.Precision, 0, false,
+                          settings.General.MinPrecision));
     SetFieldColours(kGreekIds[8], face,
                     record->NetChange > 0   ? RGB(0, 128, 0)
                     : record->NetChange < 0 ? RGB(255, 0, 0)

@@ -33,9 +33,10 @@
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListBox.h"
 
+class CAppSettings;
 class CBookRplyMsg;
 class COrderMsg;
-class CGlobal;
+class CFormatting;
 class CGridCtrl;
 class CHotKeyRow;
 class COptionsOeFrame;
@@ -133,10 +134,12 @@ CString DefaultOpenCloseText(const CString& side, int position);
 bool TakesOrderType(const CString& price, const CString& dest);
 bool TakesStopPrice(const CString& type, const CString& dest);
 
-// What a book cell reads besides its row: the station (none while it is down), the window's
-// decimals and time form, and the destination of the own order a row of the trader's stands for.
+// What a book cell reads besides its row: the station's settings and number texts (none while it
+// is down), the window's decimals and time form, and the destination of the own order a row of
+// the trader's stands for.
 struct SBookCells {
-  const CGlobal* global = nullptr;
+  const CAppSettings* settings = nullptr;
+  const CFormatting* formatting = nullptr;
   int decimals = 2;
   bool showSeconds = false;
   bool ownOrder = false;
@@ -148,7 +151,7 @@ using BookColumns = CColumnTable<SBookRow, SBookCells>;
 const BookColumns& LadderBookColumns();
 const BookColumns& ExchBookColumns();
 // A price in the book's units as the window writes it.
-CString BookPriceText(int units, int decimals, const CGlobal* global);
+CString BookPriceText(int units, int decimals, const CFormatting* formatting);
 }  // namespace optoe
 
 class COptionsOeView : public CFormView {

@@ -5,9 +5,13 @@
 #include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/aoe/AoeDialogs.h"
 #include "manager/trading/aoe/AoeOrderView.h"
 #include "manager/trading/aoe/AoeOrders.h"
@@ -259,25 +263,23 @@ void CAoeFrame::OnSysCommand(UINT id, LPARAM lParam) {
 
 void CAoeFrame::RegisterAccounts(bool on) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CRegisterMsg request;
   request.Registering = on;
   request.AddMsgType(MsgTypes::OrderUpdateMsg);
   request.AddMsgType(MsgTypes::OrderIdMsg);
-  for (const auto& [name, account] : global.Cache.GetAccounts()) {
+  for (const auto& [name, account] : StationCache().GetAccounts()) {
     if (!name.IsEmpty()) request.AddObject(name, false);
   }
-  if (!request.GetObjects().empty()) global.FrameHub.SendRegistration(&request, this);
+  if (!request.GetObjects().empty()) StationHub().SendRegistration(&request, this);
 }
 
 void CAoeFrame::RequestQuotes(bool subscribe, const std::set<CString>& symbols) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CQuoteRqstMsg request;
   for (const CString& symbol : symbols) {
     CString root;
     CString shareClass;
-    global.SplitShareClass(symbol, root, shareClass);
+    StationSymbols().SplitShareClass(symbol, root, shareClass);
     if (!root.IsEmpty() && !request.HasSym(root)) request.AddSym(root, shareClass);
   }
   if (request.GetSymCount() == 0) return;
@@ -285,7 +287,7 @@ void CAoeFrame::RequestQuotes(bool subscribe, const std::set<CString>& symbols) 
   request.SnapQuote = subscribe;
   request.Level = 1;
   request.FundamentalData = 1;
-  global.FrameHub.SendQuoteRequest(request, this, true, true);
+  StationHub().SendQuoteRequest(request, this, true, true);
 }
 
 // --- Messages ------------------------------------------------------------------------------------

@@ -7,16 +7,24 @@
 #include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/QuoteFields.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/trading/aoe/AoeFrame.h"
 #include "manager/trading/aoe/AoeOrders.h"
+#include "manager/trading/aoe/AoeStagedView.h"
 #include "msglib/orders/OrderIdMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -354,12 +362,12 @@ void CAoeOrderView::Refresh() {
 
 void CAoeOrderView::ReloadOrders() {
   if (!m_grid || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const auto* state = global.Cache.GetOrderListState('E');
+  CBaseCache& cache = StationCache();
+  const auto* state = cache.GetOrderListState('E');
   if (!state || !state->ListLoaded) return;
   m_grid->EndEditing();
   if (m_frame) m_frame->RegisterAccounts(true);
-  if (const COrderStore* store = global.Cache.GetOrderStore('E')) {
+  if (const COrderStore* store = cache.GetOrderStore('E')) {
     std::vector<const COrderUpdateItem*> orders;
     store->ForEachOrder([&](const COrderUpdateItem* order) {
       if (order && (order->OrderFlags & COrderMsg::kFlagAdvancedEntry) != 0 &&
@@ -424,13 +432,12 @@ int CAoeOrderView::CountCheckedRows() const {
 
 bool CAoeOrderView::ReplaceRowOrder(int row) {
   if (!HasGlobal() || !m_frame) return false;
-  CGlobal& global = TheGlobal();
   const CAoeRowData* data = RowData(row);
   const COrderUpdateItem* live = data ? data->order.get() : nullptr;
-  if ((global.StationCfg.Features4 & kAoeChangeRight) == 0 || !live || live->LvsQty < 1) {
+  if ((StationConfig().Features4 & kAoeChangeRight) == 0 || !live || live->LvsQty < 1) {
     return false;
   }
-  CQuoteInfo* quote = global.Cache.FindQuoteInfo(Cell(row, Sym));
+  CQuoteInfo* quote = StationCache().FindQuoteInfo(Cell(row, Sym));
   COrderMsg order;
   // Whatever the row does not say keeps the live order's value.
   CMsgConversions::OrderItemToMsg(&order, live);
@@ -450,7 +457,7 @@ bool CAoeOrderView::ReplaceRowOrder(int row) {
   }
   order.Tif = TifStringToCode(tif.GetString());
   ReadParameters(row, order);
-  global.OrderChecker.ApplyOrderTypeText(&order, Cell(row, Price), CString(), 0, quote);
+  StationOrderChecker().ApplyOrderTypeText(&order, Cell(row, Price), CString(), 0, quote);
   const SAoeReplaceQty qty = AoeReplaceQuantities(
       live->Qty, live->LvsQty, std::atoi(Cell(row, Qty).GetString()), order.Display);
   order.Qty = qty.qty;
@@ -460,7 +467,7 @@ bool CAoeOrderView::ReplaceRowOrder(int row) {
   order.OldAcct = live->Acct;
   order.ClOrdId.Empty();
   if (!CheckOrder(order)) return false;
-  global.FrameHub.SendOrder(&order, m_frame, quote, true);
+  StationHub().SendOrder(&order, m_frame, quote, true);
   return true;
 }
 

@@ -7,11 +7,16 @@
 #include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/TextIds.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/QuoteFields.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/aoe/AoeDialogs.h"
 #include "manager/trading/aoe/AoeFrame.h"
 #include "manager/trading/aoe/AoeOrders.h"
@@ -504,9 +509,9 @@ void CAoeStagedView::RequestQuotes(const std::set<CString>& symbols) {
 
 CAoeStagedView::ESend CAoeStagedView::SendStagedRow(int row) {
   if (!HasGlobal() || !m_frame) return ESend::kNotSent;
-  CGlobal& global = TheGlobal();
+  COrderChecker& checker = StationOrderChecker();
   const CAoeRowData* data = RowData(row);
-  CQuoteInfo* quote = global.Cache.FindQuoteInfo(Cell(row, Sym));
+  CQuoteInfo* quote = StationCache().FindQuoteInfo(Cell(row, Sym));
   COrderMsg order;
   order.AddReason(MsgReasons::Create);
   order.OrderFlags |= COrderMsg::kFlagAdvancedEntry;
@@ -525,7 +530,7 @@ CAoeStagedView::ESend CAoeStagedView::SendStagedRow(int row) {
   }
   order.Tif = TifStringToCode(tif.GetString());
   ReadParameters(row, order);
-  global.OrderChecker.ApplyOrderTypeText(&order, Cell(row, Price), Cell(row, OrderType), 0, quote);
+  checker.ApplyOrderTypeText(&order, Cell(row, Price), Cell(row, OrderType), 0, quote);
   if (data) {
     order.BatchId = data->batchId;
     order.ParentRecordId = data->parentRecordId;
@@ -534,9 +539,9 @@ CAoeStagedView::ESend CAoeStagedView::SendStagedRow(int row) {
         data->flag1000000 ? order.OrderFlags | 0x1000000 : order.OrderFlags & ~0x1000000;
   }
   if (!CheckOrder(order)) return ESend::kRefused;
-  global.FrameHub.SendOrder(&order, m_frame, quote, true);
+  StationHub().SendOrder(&order, m_frame, quote, true);
   // The row stays when the checker refused the order or the trader declined it.
-  return global.OrderChecker.LastPassSent() ? ESend::kSent : ESend::kNotSent;
+  return checker.LastPassSent() ? ESend::kSent : ESend::kNotSent;
 }
 
 int CAoeStagedView::CountCheckedRows() const {

@@ -4,10 +4,13 @@
 
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/session/ExeReport.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/carded/CardedTeView.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -94,15 +97,14 @@ void CCardedTeFrame::SaveSettings() {
 
 void CCardedTeFrame::RequestQuote(const CString& symbol, bool subscribe) {
   if (symbol.IsEmpty() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CQuoteRqstMsg request;
   request.Level = 1;
   request.Registering = subscribe;
   request.SnapQuote = subscribe;
   request.FundamentalData = 1;
-  if (global.Settings.General.UseClosePrice) request.SpecialInst = 1;
+  if (StationSettings().General.UseClosePrice) request.SpecialInst = 1;
   request.AddSym(symbol, "*");
-  global.FrameHub.SendQuoteRequest(request, this, subscribe, subscribe);
+  StationHub().SendQuoteRequest(request, this, subscribe, subscribe);
 }
 
 void CCardedTeFrame::OnReplyMsg(CBaseMsg* msg) {

@@ -4,8 +4,17 @@
 #include "guilib/GuiHelpers.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/carded/CardedListDlg.h"
 #include "manager/trading/carded/CardedRules.h"
 #include "manager/trading/carded/CardedTeFrame.h"
@@ -18,6 +27,7 @@
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -328,16 +338,15 @@ void CCardedTeView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   if (reply.GetQuoteItems().empty() || !HasGlobal()) return;
   const CQuoteItem& item = *reply.GetQuoteItems().front();
   if (item.Sym != m_quotedSymbol) return;
-  CGlobal& global = TheGlobal();
   bool first = false;
   bool second = false;
   const int code = item.MarketCode;
-  global.StationCfg.GetMarketPermission(&code, first, second);
+  StationConfig().GetMarketPermission(&code, first, second);
   if (!first) return;
   if (item.LastPrice > 0) {
-    SetFieldText(kPriceId, global.FormatPrice(item.LastPrice));
+    SetFieldText(kPriceId, StationFormatting().FormatPrice(item.LastPrice));
   } else if (item.ClosePrice > 0) {
-    SetFieldText(kPriceId, global.FormatPrice(item.ClosePrice));
+    SetFieldText(kPriceId, StationFormatting().FormatPrice(item.ClosePrice));
   }
   if (GetFocus() == &m_priceEdit) m_priceEdit.SetSel(0, -1);
 }
@@ -355,7 +364,7 @@ void CCardedTeView::OnSendClicked() { SendTrade(); }
 
 bool CCardedTeView::SendTrade() {
   if (!m_frame || !HasGlobal()) return false;
-  CGlobal& global = TheGlobal();
+  CStationSession& session = StationSession();
   carded::STradeEntry entry;
   entry.side = GetFieldText(kSideId);
   entry.quantity = GetFieldText(kQuantityId);
@@ -368,7 +377,7 @@ bool CCardedTeView::SendTrade() {
   static constexpr UINT kFocusOf[] = {0, kSideId, kQuantityId, kSymbolId, kPriceId, kAccountId};
   if (fault.text != 0) return Warn(fault.text, kFocusOf[static_cast<int>(fault.field)]);
   CWndGuard guard(this);
-  if (global.Settings.Misc.TradeMaintCfrm &&
+  if (StationSettings().Misc.TradeMaintCfrm &&
       (XMessageBox(GetSafeHwnd(), LoadResText(kTextCardedConfirm), LoadResText(kTextCardedTitle),
                    MB_YESNO | MB_ICONQUESTION, nullptr) != IDYES ||
        !guard.IsAlive())) {
@@ -376,22 +385,24 @@ bool CCardedTeView::SendTrade() {
   }
   // Before the login has completed nothing reaches the server: the clerk is told and keeps the
   // form rather than losing the trade.
-  if (!global.HasMainConnection() || !global.IsLoggedIn()) return Warn(kTextCardedNotSent, kSendId);
+  if (!session.HasMainConnection() || !session.IsLoggedIn()) {
+    return Warn(kTextCardedNotSent, kSendId);
+  }
   CTradeMaintRqstMsg request;
   CString symbol = entry.symbol;
   symbol.Trim();
-  const char instrument = global.GetInstrumentType(symbol, request.Instrument);
-  const CString dest = global.ValidateDestName(LoadResText(kTextCardedDest), instrument);
+  const char instrument = StationSymbols().GetInstrumentType(symbol, request.Instrument);
+  const CString dest = StationDests().ValidateDestName(LoadResText(kTextCardedDest), instrument);
   carded::BuildTradeRequest(entry, OrvGuiTradeSideStringToCode(entry.side),
                             GetCurrentDateTimeText(), dest, request);
-  global.StampFromMainConnection(request);
+  session.StampFromMainConnection(request);
   // The origin is the station's own word for itself; the server must not take it as proof of
   // who booked the trade.
-  request.OriginPid = global.CmdLine.OriginPid;
+  request.OriginPid = StationCmdLine().OriginPid;
   request.OriginHostName = request.SourceHostName.Get();
   request.OriginIp = request.SourceIp.Get();
   request.SourceThreadId = m_frame->GetWireId();
-  if (!global.SendToServer(request)) return Warn(kTextCardedNotSent, kSendId);
+  if (!session.SendToServer(&request)) return Warn(kTextCardedNotSent, kSendId);
   m_sentNote.ShowDelayed(0);
   if (auto* acronyms = static_cast<CComboBox*>(GetDlgItem(kAcronymId))) {
     CString acronym = entry.acronym;

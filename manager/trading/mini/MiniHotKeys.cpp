@@ -6,13 +6,18 @@
 #include <optional>
 
 #include "guilib/NumberText.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/QuoteFields.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/mini/MiniOeFrame.h"
@@ -25,10 +30,7 @@
 class CMiniOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
  public:
   CHotKeySource(CMiniOeView& view, const CString& root)
-      : m_view(view),
-        m_global(TheGlobal()),
-        m_root(root),
-        m_quote(view.m_frame->GetRow().quoteInfo) {}
+      : m_view(view), m_root(root), m_quote(view.m_frame->GetRow().quoteInfo) {}
 
   std::optional<CString> CurrentDestination() override {
     return m_view.GetFieldText(kDestId).Trim();
@@ -51,7 +53,7 @@ class CMiniOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
     const mini::STicketSettings& s = m_view.m_settings;
     if (!s.priceDef) return std::nullopt;
     const bool opened = m_quote && GetQuoteRefPrice(m_quote.get()) != 0;
-    const auto& general = m_global.Settings.VurGeneral;
+    const auto& general = StationSettings().VurGeneral;
     if (mini::IsBuySide(side)) {
       return hotkeys::SDefaultPrice{opened ? s.prices.buy : s.buyPricePre,
                                     opened ? s.prices.buyInc : s.buyIncPre,
@@ -66,13 +68,13 @@ class CMiniOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   }
   int Position(const CString& /*account*/) override { return m_view.m_frame->GetPosition(); }
   double EvalPrice(const CString& keyword, double offset) override {
-    return m_global.EvalPriceKeyword(keyword, offset, m_quote.get());
+    return StationFormatting().EvalPriceKeyword(keyword, offset, m_quote.get());
   }
   void AccountChosen(const CString& account) override {
     m_view.m_frame->SetAccountContext(m_root, account, false);
   }
   bool Check(COrderMsg& order) override {
-    const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(m_global, order);
+    const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(TheGlobal(), order);
     return fault.text == 0 || m_view.ShowOrderError(fault.text, nullptr, &order);
   }
   void Refused(UINT text, const COrderMsg* order) override {
@@ -81,7 +83,6 @@ class CMiniOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
 
  private:
   CMiniOeView& m_view;
-  CGlobal& m_global;
   CString m_root;
   CQuoteRef m_quote;
 };
@@ -136,8 +137,7 @@ bool CMiniOeView::CompletePendingHotKey() {
 
 void CMiniOeView::StageHotKey() {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const CHotKeyRow* found = global.HotKeys.FindRow(m_hotKeyId);
+  const CHotKeyRow* found = StationHotKeys().FindRow(m_hotKeyId);
   if (!found) return;
   const CHotKeyRow row = *found;
   using hotkeys::RowSource;
@@ -158,7 +158,7 @@ void CMiniOeView::StageHotKey() {
   SetFieldText(kSideId, row.Action == 0 ? CString() : mini::SideWordOf(side));
   if (row.Quantity != CHotKeyRow::kQtyCurrent) {
     hotkeys::SHotKeyQuantitySources from =
-        hotkeys::PositionQuantities(global, m_frame->GetPosition());
+        hotkeys::PositionQuantities(TheGlobal(), m_frame->GetPosition());
     from.defaultQuantity = [this, side, symbol] {
       return DefaultQuantity(mini::SideWordOf(side), symbol);
     };
@@ -206,10 +206,9 @@ void CMiniOeView::SendHotKeyOrders() {
 
 bool CMiniOeView::SendHotKeyOrder(const CHotKeyRow& row, const CString& destination) {
   if (!m_frame || !HasGlobal()) return false;
-  CGlobal& global = TheGlobal();
   CString root;
   CString shareClass;
-  global.SplitShareClass(GetSymbolText().Trim(), root, shareClass);
+  StationSymbols().SplitShareClass(GetSymbolText().Trim(), root, shareClass);
   hotkeys::SHotKeyOrderInput input;
   input.symbol = root;
   input.quote = m_frame->GetRow().quoteInfo;
@@ -219,20 +218,23 @@ bool CMiniOeView::SendHotKeyOrder(const CHotKeyRow& row, const CString& destinat
   input.questionOwner = this;
   input.frame = m_frame;
   CHotKeySource source(*this, root);
-  return hotkeys::SendHotKeyOrders(global, row, input, source).complete;
+  return hotkeys::SendHotKeyOrders(TheGlobal(), row, input, source).complete;
 }
 
 void CMiniOeView::DoWindowAction(const CHotKeyRow& row) {
   using namespace hotkeys;
-  CGlobal& global = TheGlobal();
+  CAppSettings& settings = StationSettings();
+  CBaseCache& cache = StationCache();
+  CFrameHub& hub = StationHub();
+  CStationWindows& windows = StationWindows();
   const CQuoteInfo* quote = m_frame->GetRow().quoteInfo.get();
   if (const SSymbolCancel* cancel = FindSymbolCancel(row.Action)) {
     if (!quote) return;
     const CString symbol = quote->Sym;
     const char instrument = quote->Instrument;
     CWndGuard guard(this);
-    if (ConfirmSymbolCancel(global.Settings, *cancel, symbol, this) && guard.IsAlive()) {
-      RunSymbolCancel(global.Cache, *cancel, symbol, instrument);
+    if (ConfirmSymbolCancel(settings, *cancel, symbol, this) && guard.IsAlive()) {
+      RunSymbolCancel(cache, *cancel, symbol, instrument);
     }
     return;
   }
@@ -240,8 +242,7 @@ void CMiniOeView::DoWindowAction(const CHotKeyRow& row) {
   switch (row.Action) {
     case kActionCancelOrder:
       if (quote) {
-        global.Cache.CancelNewestOrder(quote->Sym, 'E', m_frame,
-                                       global.Settings.LevelTwo.CxlSeqLifo);
+        cache.CancelNewestOrder(quote->Sym, 'E', m_frame, settings.LevelTwo.CxlSeqLifo);
       }
       break;
     case kActionFocusQuantity:
@@ -252,13 +253,12 @@ void CMiniOeView::DoWindowAction(const CHotKeyRow& row) {
       break;
     case kActionSendSymbolToLinks:
       if (group > 0) {
-        global.FrameHub.BroadcastLinkSymbol(m_frame->GetRow().symbol, "", group, nullptr, m_frame,
-                                            false, 0, 0);
+        hub.BroadcastLinkSymbol(m_frame->GetRow().symbol, "", group, nullptr, m_frame, false, 0, 0);
       }
       break;
     case kActionBackToSender:
       if (m_frame->IsOrderTarget() && m_frame->GetSenderId() > 0) {
-        global.FrameHub.ActivateWindow(m_frame->GetSenderId());
+        hub.ActivateWindow(m_frame->GetSenderId());
       }
       break;
     case kActionQuickOrderEntry:
@@ -270,7 +270,7 @@ void CMiniOeView::DoWindowAction(const CHotKeyRow& row) {
       m_symbolEdit.SetFocus();
       break;
     case kActionNextLinkedWindow:
-      if (group > 0) global.FrameHub.ActivateNextLinked(group, nullptr, m_frame);
+      if (group > 0) hub.ActivateNextLinked(group, nullptr, m_frame);
       break;
     case kActionQuantityUp:
     case kActionQuantityDown:
@@ -284,13 +284,13 @@ void CMiniOeView::DoWindowAction(const CHotKeyRow& row) {
     case kActionDestinationForward:
     case kActionDestinationBack: {
       const CString dest = GetFieldText(kDestId);
-      const CString next = row.Action == kActionDestinationForward ? global.GetNextListEntry(dest)
-                                                                   : global.GetPrevListEntry(dest);
+      const CString next = row.Action == kActionDestinationForward ? windows.GetNextListEntry(dest)
+                                                                   : windows.GetPrevListEntry(dest);
       if (!next.IsEmpty()) SetTypedText(kDestId, next);
       break;
     }
     default:
-      global.DoWindowHotKey(row, m_frame);
+      windows.DoWindowHotKey(row, m_frame);
       break;
   }
 }

@@ -3,6 +3,7 @@
 #include "guilib/GuiHelpers.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
@@ -12,8 +13,11 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/mini/MiniOeView.h"
 #include "manager/trading/mini/MiniRules.h"
@@ -323,18 +327,18 @@ void CMiniOeFrame::UpdateTitle() {
 void CMiniOeFrame::SetAccountContext(const CString& symbol, const CString& account,
                                      bool applyDefaults) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CString root;
   CString shareClass;
-  global.SplitShareClass(symbol, root, shareClass);
+  StationSymbols().SplitShareClass(symbol, root, shareClass);
   m_contextSymbol = root;
   m_contextAccount = account;
   const char instrument = m_row.quoteInfo ? m_row.quoteInfo->Instrument : 0;
   const CPositionItemEx* item =
-      global.Cache.Positions().FindPositionItem(root, account, instrument ? instrument : 'E');
+      StationCache().Positions().FindPositionItem(root, account, instrument ? instrument : 'E');
   m_position = item ? item->Position : 0;
   CMiniOeView* view = GetView();
-  if (applyDefaults && view && !global.Settings.LevelTwo.SymAcctChg) view->ApplyPositionDefaults();
+  if (applyDefaults && view && !StationSettings().LevelTwo.SymAcctChg)
+    view->ApplyPositionDefaults();
 }
 
 // --- Messages ------------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "guilib/OrderCombos.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -18,9 +20,13 @@
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/QuoteFields.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/mini/MiniOeFrame.h"
 #include "manager/trading/mini/MiniRules.h"
@@ -37,6 +43,7 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "utility/OrderText.h"
@@ -287,9 +294,8 @@ void CMiniOeView::OnRButtonDown(UINT, CPoint point) {
 
 void CMiniOeView::LoadSettings(bool fromFile, COrderDefaults copied) {
   if (!HasGlobal() || !m_frame) return;
-  CGlobal& global = TheGlobal();
-  mini::CopyGlobalDefaults(global.Settings.VurGeneral, copied, m_settings);
-  const CSettingsSection section(global.GetLayoutFileName(), m_frame->GetSection());
+  mini::CopyGlobalDefaults(StationSettings().VurGeneral, copied, m_settings);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), m_frame->GetSection());
   if (fromFile) {
     mini::ReadColours(section, m_settings);
     m_activeSymbol = m_settings.symbol;
@@ -449,34 +455,37 @@ bool CMiniOeView::HasLoadedSymbol() const { return m_frame && !m_frame->GetRow()
 
 CString CMiniOeView::DefaultDestination(const CString& symbol) const {
   if (!HasGlobal() || !m_frame) return CString();
-  CGlobal& global = TheGlobal();
-  CString dest = global.GetSymbolDest(symbol);
-  if (dest.IsEmpty()) dest = global.GetListExchDest(m_frame->GetRow().quoteInfo.get(), 'E');
+  const CDestServices& dests = StationDests();
+  CString dest = dests.GetSymbolDest(symbol);
+  if (dest.IsEmpty()) dest = dests.GetListExchDest(m_frame->GetRow().quoteInfo.get(), 'E');
   return dest;
 }
 
 CString CMiniOeView::DefaultAccount(const CString& symbol, const CString& dest) const {
   if (symbol.IsEmpty() || !HasGlobal()) return CString();
-  CGlobal& global = TheGlobal();
-  CString account = global.GetQuoteRecordText(symbol);
+  const CDestServices& dests = StationDests();
+  CString account = dests.GetQuoteRecordText(symbol);
   if (!account.IsEmpty()) return account;
   account = orderlists::AccountByPosition(symbol);
   if (!account.IsEmpty()) return account;
-  return global.GetDestInfoText(dest, 'E');
+  return dests.GetDestInfoText(dest, 'E');
 }
 
 int CMiniOeView::DefaultQuantity(const CString& sideText, const CString& symbol) const {
   if (!HasGlobal() || !m_frame) return 0;
-  CGlobal& global = TheGlobal();
+  const CSymbolTests& symbols = StationSymbols();
+  const CAppSettings& settings = StationSettings();
+  const CFormatting& formatting = StationFormatting();
   l1::SQuantitySources sources;
-  sources.lotSize = global.GetSymbolLotSize(symbol);
-  sources.roundLot = global.GetSymbolRoundLot(symbol);
-  if (global.Settings.VurGeneral.QtyPerSym) {
-    if (const CSymInfo* info = global.Cache.FindSymInfo(symbol)) sources.perSymbol = info->Qty;
+  sources.lotSize = symbols.GetSymbolLotSize(symbol);
+  sources.roundLot = symbols.GetSymbolRoundLot(symbol);
+  if (settings.VurGeneral.QtyPerSym) {
+    if (const CSymInfo* info = StationCache().FindSymInfo(symbol)) sources.perSymbol = info->Qty;
   }
-  const l1::SQuantityRule rule = mini::QuantityRuleOf(m_settings, [&global](int position) {
-    return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
-  });
+  const l1::SQuantityRule rule =
+      mini::QuantityRuleOf(m_settings, [&formatting, &settings](int position) {
+        return formatting.HalfQuantity(position, settings.Misc.RoundUp);
+      });
   return l1::DefaultQuantity(mini::IsBuySide(mini::SideCodeOf(sideText)), m_frame->GetPosition(),
                              rule, sources);
 }
@@ -581,22 +590,25 @@ void CMiniOeView::ApplyPositionDefaults() {
     ApplySideDefaults(GetFieldText(kSideId), false);
     return;
   }
-  CGlobal& global = TheGlobal();
+  const CSymbolTests& symbols = StationSymbols();
+  const CAppSettings& settings = StationSettings();
+  const CFormatting& formatting = StationFormatting();
   const bool flatBuys = m_settings.prices.flat == LoadResText(kTextFlatPrice);
-  const l1::SQuantityRule rule = mini::QuantityRuleOf(m_settings, [&global](int position) {
-    return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
-  });
+  const l1::SQuantityRule rule =
+      mini::QuantityRuleOf(m_settings, [&formatting, &settings](int position) {
+        return formatting.HalfQuantity(position, settings.Misc.RoundUp);
+      });
   const l1::SSideAndQuantity pick = l1::PositionRule(m_frame->GetPosition(), flatBuys, rule);
   int quantity = pick.quantity;
-  if (global.Settings.VurGeneral.QtyPerSym) {
-    if (const CSymInfo* info = global.Cache.FindSymInfo(quote->Sym); info && info->Qty >= 1) {
+  if (settings.VurGeneral.QtyPerSym) {
+    if (const CSymInfo* info = StationCache().FindSymInfo(quote->Sym); info && info->Qty >= 1) {
       quantity = info->Qty;
     }
   }
   const CString symbol = GetSymbolText().Trim();
-  if (const int lot = global.GetSymbolLotSize(symbol); lot >= 1) {
+  if (const int lot = symbols.GetSymbolLotSize(symbol); lot >= 1) {
     quantity = lot;
-  } else if (const int round = global.GetSymbolRoundLot(symbol); round >= 1) {
+  } else if (const int round = symbols.GetSymbolRoundLot(symbol); round >= 1) {
     quantity = round;
   }
   Propose(kSideId, mini::SideWordOf(pick.side));
@@ -624,21 +636,22 @@ void CMiniOeView::ApplyStepSizes(const CString& symbol) {
 
 bool CMiniOeView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   if (!m_frame || !HasGlobal() || reply.GetQuoteItems().empty()) return false;
-  CGlobal& global = TheGlobal();
   CSwRow& row = m_frame->GetRow();
   const CQuoteItem& item = *reply.GetQuoteItems().front();
   CString root;
   CString shareClass;
-  global.SplitShareClass(row.symbol, root, shareClass);
+  const CSymbolTests& symbols = StationSymbols();
+  symbols.SplitShareClass(row.symbol, root, shareClass);
   const char itemClass = item.MarketLetter ? item.MarketLetter : '*';
   if (item.Sym != root || shareClass.GetLength() != 1 || shareClass[0] != itemClass) return false;
-  const CString key = global.JoinShareClass(item.Sym, itemClass);
-  row.symbol = global.JoinShareClass(item.Sym, shareClass[0] == '*' ? 0 : itemClass);
+  const CString key = symbols.JoinShareClass(item.Sym, itemClass);
+  row.symbol = symbols.JoinShareClass(item.Sym, shareClass[0] == '*' ? 0 : itemClass);
   row.symbolKey = key;
-  row.quoteInfo = global.Cache.HoldQuote(global.Cache.FindQuoteInfo(key));
+  CBaseCache& cache = StationCache();
+  row.quoteInfo = cache.HoldQuote(cache.FindQuoteInfo(key));
   SetFieldText(kSymbolId, row.symbol);
   if (GetFocus() == &m_symbolEdit) m_symbolEdit.SetSel(0, -1);
-  if (!global.Settings.LevelTwo.SymAcctChg) {
+  if (!StationSettings().LevelTwo.SymAcctChg) {
     ResetRouting(true, false, "");
   } else {
     OnAccountChanged();
@@ -653,13 +666,13 @@ void CMiniOeView::ShowQuoteTexts() { ShowQuoteFields(true, true, true, true); }
 void CMiniOeView::ShowQuoteFields(bool bid, bool ask, bool bidSize, bool askSize) {
   const CQuoteInfo* quote = m_frame ? m_frame->GetRow().quoteInfo.get() : nullptr;
   if (!quote || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const bool hundreds = global.Settings.General.SizeHundreds;
-  if (bid) ShowQuoteField(kBidId, global.FormatPrice(quote->BidPrice));
+  const CFormatting& formatting = StationFormatting();
+  const bool hundreds = StationSettings().General.SizeHundreds;
+  if (bid) ShowQuoteField(kBidId, formatting.FormatPrice(quote->BidPrice));
   if (ask) {
     ShowQuoteField(kAskId, quote->AskPrice >= CQuoteInfo::kNoAsk
                                ? CString("0")
-                               : global.FormatPrice(quote->AskPrice));
+                               : formatting.FormatPrice(quote->AskPrice));
   }
   if (bidSize)
     ShowQuoteField(kBidSizeId, ConvertSize(std::max(0, quote->BidSize), hundreds, false));
@@ -759,10 +772,12 @@ void CMiniOeView::Transmit() {
 
 bool CMiniOeView::SendFromFields() {
   if (!m_frame || !HasGlobal() || !ValidateFields()) return false;
-  CGlobal& global = TheGlobal();
+  CAppSettings& settings = StationSettings();
+  CFrameHub& hub = StationHub();
+  COrderChecker& checker = StationOrderChecker();
   CString root;
   CString shareClass;
-  global.SplitShareClass(GetSymbolText().Trim(), root, shareClass);
+  StationSymbols().SplitShareClass(GetSymbolText().Trim(), root, shareClass);
   const CString dest = GetFieldText(kDestId).Trim();
   const CQuoteInfo* quote = m_frame->GetRow().quoteInfo.get();
   COrderMsg order;
@@ -774,22 +789,22 @@ bool CMiniOeView::SendFromFields() {
   order.Tif = DestinationTif(dest);
   order.Acct = GetFieldText(kAccountId).Trim();
   order.ListingExch = quote ? QuoteTypeOf(*quote) : 0;
-  global.OrderChecker.ApplyOrderTypeText(&order, GetFieldText(kPriceId).Trim(), "", 0.0, quote);
+  checker.ApplyOrderTypeText(&order, GetFieldText(kPriceId).Trim(), "", 0.0, quote);
   // Attributes another window chose are not this ticket's.
-  const SOrderAttributes* attributes = global.FrameHub.OrderAttributes.For(m_frame);
-  const bool trailing = attributes ? attributes->trailing : global.Settings.Misc.AutoTstp;
+  const SOrderAttributes* attributes = hub.OrderAttributes.For(m_frame);
+  const bool trailing = attributes ? attributes->trailing : settings.Misc.AutoTstp;
   if (!(order.OrderFlags & kMiniTrailTypeFlag) && trailing &&
-      (global.StationCfg.Features & kMiniTrailingRight) != 0) {
-    order.TrailAmt = attributes ? attributes->trailAmount : global.Settings.Misc.TrailAmt;
-    order.TrailInc = attributes ? attributes->trailIncrement : global.Settings.Misc.TrailInc;
+      (StationConfig().Features & kMiniTrailingRight) != 0) {
+    order.TrailAmt = attributes ? attributes->trailAmount : settings.Misc.TrailAmt;
+    order.TrailInc = attributes ? attributes->trailIncrement : settings.Misc.TrailInc;
     order.OrderFlags |= kMiniAutoTrailFlag;
   }
   // A nested wait (the confirmation, the send-rate wait) may close the ticket.
   CWndGuard guard(this);
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return false;
-  global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo.get(), true);
+  hub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo.get(), true);
   if (!guard.IsAlive()) return false;
-  if (!global.OrderChecker.LastPassSent()) return false;
+  if (!checker.LastPassSent()) return false;
   if (!m_multiSendActive) AfterSend();
   return true;
 }
@@ -819,13 +834,12 @@ void CMiniOeView::AfterSend() {
 
 void CMiniOeView::OnOrderAttributes() {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   const CString price = GetFieldText(kPriceId).Trim();
-  COrderAttribDlg dialog(m_frame, global.GetServerTime());
+  COrderAttribDlg dialog(m_frame, StationSession().GetServerTime());
   dialog.m_dest = GetFieldText(kDestId).Trim();
   dialog.m_market = price.Find(LoadResText(kTextMarketWord)) >= 0;
   dialog.m_pegged = price == LoadResText(kTextPeg);
-  dialog.m_trailingAllowed = (global.StationCfg.Features & kMiniTrailingRight) != 0;
+  dialog.m_trailingAllowed = (StationConfig().Features & kMiniTrailingRight) != 0;
   dialog.m_ownerPosition = &m_frame->requestDlgPos;
   dialog.FillDefaults(m_quantityEdit.QtyToNum(GetFieldText(kQuantityId)),
                       m_frame->GetRow().quoteInfo.get());

@@ -7,11 +7,18 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ticket/L1Rules.h"
@@ -217,7 +224,6 @@ void CLevelOneView::LoadPendingHotKey() {
   CString destination;
   const CHotKeyRow* row = LoadHotKeyTarget(destination);
   if (!row) return;
-  CGlobal& global = TheGlobal();
   // What this layout cannot show goes to the extended one, which loads the row again.
   const auto handOver = [this] { m_frame->PostMessage(CLevelOneFrame::kMsgSwitchAndRunHotKey); };
   const char side = l1::HotKeySide(row->Action, m_frame->GetPosition());
@@ -255,13 +261,15 @@ void CLevelOneView::LoadPendingHotKey() {
     return hotkeys::SourceOf(text) == hotkeys::RowSource::Own;
   };
   CString currency = row->Currency;
-  if ((global.StationCfg.Features2 & kL1HotKeyOrdersCurrencyRight) == 0)
+  if ((StationConfig().Features2 & kL1HotKeyOrdersCurrencyRight) == 0)
     currency = CHotKeyTable::MarkerDefault();
-  const CString broker = global.IsStockSymbol(symbol, quote) ? m_frame->defListed : m_frame->defOtc;
+  const CString broker =
+      StationSymbols().IsStockSymbol(symbol, quote) ? m_frame->defListed : m_frame->defOtc;
+  const CDestServices& dests = StationDests();
   if ((named(row->TimeInForce) &&
-       CString(row->TimeInForce).Trim() != global.GetDestInfoTif(destination, 'E').Trim()) ||
+       CString(row->TimeInForce).Trim() != dests.GetDestInfoTif(destination, 'E').Trim()) ||
       (named(currency) &&
-       CString(currency).Trim() != global.GetSymbolCurrency(destination, 'E', quote)) ||
+       CString(currency).Trim() != dests.GetSymbolCurrency(destination, 'E', quote)) ||
       (hotkeys::SourceOf(row->UpperCode) != hotkeys::RowSource::Current &&
        !CString(row->UpperCode).Trim().IsEmpty() && CString(row->UpperCode).Trim() != broker) ||
       DestinationNeedsExtended()) {
@@ -294,7 +302,6 @@ class CLevelOneView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   CHotKeySource(CLevelOneView& view, const CString& root)
       : m_view(view),
         m_frame(*view.m_frame),
-        m_global(TheGlobal()),
         m_root(root),
         m_quote(StationCache().HoldQuote(view.SentSymbolQuote())),
         m_shown(view.ExtendedTexts()) {}
@@ -321,11 +328,12 @@ class CLevelOneView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   }
   std::optional<CString> CurrentBroker() override {
     if (m_shown) return m_shown->broker;
-    return m_global.IsStockSymbol(m_root, m_quote.get()) ? m_frame.defListed : m_frame.defOtc;
+    return StationSymbols().IsStockSymbol(m_root, m_quote.get()) ? m_frame.defListed
+                                                                 : m_frame.defOtc;
   }
   std::optional<CString> CurrentCurrency(const CString& dest) override {
     if (m_shown) return m_shown->currency;
-    return m_global.GetSymbolCurrency(dest, 'E', m_quote.get());
+    return StationDests().GetSymbolCurrency(dest, 'E', m_quote.get());
   }
   std::optional<char> CurrentTif(const CString& dest) override {
     if (m_shown) return TifStringToCode(m_shown->tif.GetString());
@@ -336,7 +344,7 @@ class CLevelOneView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
     return m_frame.GetDefaultAccount(m_root, dest);
   }
   char DefaultTif(const CString& dest) override {
-    const char tif = TifStringToCode(m_global.GetDestInfoTif(dest, 'E').Trim().GetString());
+    const char tif = TifStringToCode(StationDests().GetDestInfoTif(dest, 'E').Trim().GetString());
     // As the form: a destination without a default time in force trades for the day.
     return tif == '?' || tif == 0 ? 'D' : tif;
   }
@@ -351,7 +359,7 @@ class CLevelOneView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   // The frame follows the account the order goes to with its position.
   int Position(const CString& /*account*/) override { return m_frame.GetPosition(); }
   double EvalPrice(const CString& keyword, double offset) override {
-    return m_global.EvalPriceKeyword(keyword, offset, m_quote.get());
+    return StationFormatting().EvalPriceKeyword(keyword, offset, m_quote.get());
   }
   void AccountChosen(const CString& account) override {
     m_frame.SetAccountContext(false, m_root, account);
@@ -368,7 +376,6 @@ class CLevelOneView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
  private:
   CLevelOneView& m_view;
   CLevelOneFrame& m_frame;
-  CGlobal& m_global;
   CString m_root;
   CQuoteRef m_quote;
   // The extended layout's own boxes stand for the rows' current values.
@@ -386,14 +393,14 @@ CString CLevelOneView::ResolveHotKeyDestination(const CHotKeyRow& row) {
 
 void CLevelOneView::RunPendingHotKey() {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const CHotKeyRow* row = global.HotKeys.FindRow(m_frame->currentHotKey);
+  CHotKeyTable& keys = StationHotKeys();
+  const CHotKeyRow* row = keys.FindRow(m_frame->currentHotKey);
   if (!row) {
     m_frame->submitHotKeyOnQuote = false;
     return;
   }
   const auto destinations =
-      hotkeys::ListDestinations(global, FindMultiList(ResolveHotKeyDestination(*row)));
+      hotkeys::ListDestinations(TheGlobal(), FindMultiList(ResolveHotKeyDestination(*row)));
   if (!destinations) {
     SendHotKeyOrder(*row, CString());
     return;
@@ -401,28 +408,27 @@ void CLevelOneView::RunPendingHotKey() {
   CWndGuard guard(this);
   for (const CString& entry : *destinations) {
     // The row may go with the table while a dialog of the send runs.
-    const CHotKeyRow* again = global.HotKeys.FindRow(m_frame->currentHotKey);
+    const CHotKeyRow* again = keys.FindRow(m_frame->currentHotKey);
     if (!again || !SendHotKeyOrder(*again, entry) || !guard.IsAlive()) return;
   }
 }
 
 bool CLevelOneView::SendHotKeyOrder(const CHotKeyRow& row, const CString& override) {
   if (!m_frame || !HasGlobal()) return false;
-  CGlobal& global = TheGlobal();
   m_frame->submitHotKeyOnQuote = false;
   CString root = GetSymbolText();
   CString shareClass;
-  global.SplitShareClass(GetSymbolText(), root, shareClass);
+  StationSymbols().SplitShareClass(GetSymbolText(), root, shareClass);
   hotkeys::SHotKeyOrderInput input;
   input.symbol = root;
-  input.quote = global.Cache.HoldQuote(SentSymbolQuote());
+  input.quote = StationCache().HoldQuote(SentSymbolQuote());
   input.destination = override;
   input.blankTifIsDefault = true;
   input.view = this;
   input.questionOwner = this;
   input.frame = m_frame;
   CHotKeySource source(*this, root);
-  if (!hotkeys::SendHotKeyOrders(global, row, input, source).complete) return false;
+  if (!hotkeys::SendHotKeyOrders(TheGlobal(), row, input, source).complete) return false;
   AfterSend();
   return true;
 }

@@ -7,7 +7,10 @@
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/admin/PropDestItemEx.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -19,8 +22,14 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ticket/L1Bars.h"
@@ -154,8 +163,8 @@ CString CLevelOneFrame::LayoutFile() const {
 
 void CLevelOneFrame::CopyGlobalDefaults(COrderDefaults defaults) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const auto& general = global.Settings.VurGeneral;
+  const CAppSettings& settings = StationSettings();
+  const auto& general = settings.VurGeneral;
   using enum OrderDefault;
   if (defaults.Has(QtyToOpen)) quantityRule.qtyToOpen = general.QtyToOpen;
   if (defaults.Has(FlatPrice)) flatPrice = general.FlatPrice;
@@ -174,14 +183,15 @@ void CLevelOneFrame::CopyGlobalDefaults(COrderDefaults defaults) {
   }
   if (defaults.Has(PriceAsNum)) priceAsNum = general.PriceAsNum;
   if (defaults.Has(PriceDef)) priceDef = general.PriceDef;
-  quantityRule.half = [&global](int position) {
-    return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
+  const CFormatting& formatting = StationFormatting();
+  quantityRule.half = [&formatting, &settings](int position) {
+    return formatting.HalfQuantity(position, settings.Misc.RoundUp);
   };
-  m_format.formatting = &global;
-  m_format.precision = global.Settings.General.Precision;
-  m_format.minPrecision = global.Settings.General.MinPrecision;
-  m_format.showLastTick = global.Settings.General.ShowLastTick;
-  m_format.sizeHundreds = global.Settings.General.SizeHundreds;
+  m_format.formatting = &formatting;
+  m_format.precision = settings.General.Precision;
+  m_format.minPrecision = settings.General.MinPrecision;
+  m_format.showLastTick = settings.General.ShowLastTick;
+  m_format.sizeHundreds = settings.General.SizeHundreds;
 }
 
 void CLevelOneFrame::LoadSettings(bool fromFile, COrderDefaults defaults) {
@@ -534,7 +544,6 @@ void CLevelOneFrame::RefreshSymbol() {
 
 void CLevelOneFrame::RegisterForUpdates(bool on) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   RegisterForAccounts(this, on,
                       {MsgTypes::LogMsg, MsgTypes::PositionMsg, MsgTypes::OrderUpdateMsg,
                        MsgTypes::TradeUpdateMsg});
@@ -542,7 +551,7 @@ void CLevelOneFrame::RegisterForUpdates(bool on) {
   alerts.Registering = on;
   alerts.AddObject("-ALERT-", false);
   alerts.AddMsgType(MsgTypes::Alert2Msg);
-  global.FrameHub.SendRegistration(&alerts, this);
+  StationHub().SendRegistration(&alerts, this);
 }
 
 // --- The symbol ----------------------------------------------------------------------------------
@@ -615,10 +624,9 @@ void CLevelOneFrame::RequestQuote(const CString& symbolArg, bool subscribe) {
 void CLevelOneFrame::SendLevelOneRequest(CBaseFrame* requester, const CString& symbol,
                                          bool subscribe, int requestId) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CString root;
   CString shareClass;
-  global.SplitShareClass(symbol, root, shareClass);
+  StationSymbols().SplitShareClass(symbol, root, shareClass);
   CQuoteRqstMsg request;
   request.Level = 1;
   request.Registering = subscribe;
@@ -626,7 +634,7 @@ void CLevelOneFrame::SendLevelOneRequest(CBaseFrame* requester, const CString& s
   request.FundamentalData = 1;
   request.RqstId = requestId;
   request.AddSym(root, shareClass);
-  global.FrameHub.SendQuoteRequest(request, requester, subscribe, subscribe);
+  StationHub().SendQuoteRequest(request, requester, subscribe, subscribe);
 }
 
 void CLevelOneFrame::UpdateTitle(const CString& accountArg) {
@@ -750,26 +758,27 @@ bool CLevelOneFrame::ShowUnknownSymbol(const CQuoteRplyMsg& reply) {
 
 void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   if (!HasGlobal() || reply.GetQuoteItems().empty()) return;
-  CGlobal& global = TheGlobal();
   const CQuoteItem& item = *reply.GetQuoteItems().front();
   CString root;
   CString shareClass;
-  global.SplitShareClass(m_row.symbol, root, shareClass);
+  const CSymbolTests& symbols = StationSymbols();
+  symbols.SplitShareClass(m_row.symbol, root, shareClass);
   const char itemClass = item.MarketLetter ? item.MarketLetter : '*';
   if (item.Sym != root || shareClass.GetLength() != 1 || shareClass[0] != itemClass) return;
   bool first = false;
   bool second = false;
   const int code = item.MarketCode;
-  global.StationCfg.GetMarketPermission(&code, first, second);
+  StationConfig().GetMarketPermission(&code, first, second);
   m_row.Set(CSwRow::kQuotesPermitted, first);
   m_row.rowFlags2 = static_cast<BYTE>(second ? (m_row.rowFlags2 | CSwRow::kQuotesPermitted2)
                                              : (m_row.rowFlags2 & ~CSwRow::kQuotesPermitted2));
-  const CString key = global.JoinShareClass(item.Sym, itemClass);
-  m_row.symbol = global.JoinShareClass(item.Sym, shareClass[0] == '*' ? 0 : itemClass);
+  const CString key = symbols.JoinShareClass(item.Sym, itemClass);
+  m_row.symbol = symbols.JoinShareClass(item.Sym, shareClass[0] == '*' ? 0 : itemClass);
   m_row.symbolKey = key;
   CLevelOneView* view = GetView();
   if (view) view->SetSymbolText(m_row.symbol);
-  m_row.quoteInfo = global.Cache.HoldQuote(global.Cache.FindQuoteInfo(key));
+  CBaseCache& cache = StationCache();
+  m_row.quoteInfo = cache.HoldQuote(cache.FindQuoteInfo(key));
   if (m_row.quoteInfo) {
     m_row.netChangeTick = SignTick(m_row.quoteInfo->NetChange);
     m_row.altChangeTick = SignTick(m_row.quoteInfo->OpenChange);
@@ -782,7 +791,7 @@ void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   } else if (m_firstReply && ChangeOrderRecord()) {
     ApplyOrderRecord();
   } else if (!(m_firstReply && openerOrderMsg)) {  // else the form holds the handed-over order
-    if (m_firstReply || global.Settings.LevelOne.SymAcctChg == 0) {
+    if (m_firstReply || StationSettings().LevelOne.SymAcctChg == 0) {
       SelectDefaults();
     } else {
       SetAccountContext(true, "", "");
@@ -928,15 +937,14 @@ void CLevelOneFrame::UpdatePosition(const CPositionMsg& msg) {
 
 void CLevelOneFrame::ApplyQuoteUpdate(const CQuoteMsg& quote) {
   if (!HasGlobal() || !m_row.quoteInfo) return;
-  CGlobal& global = TheGlobal();
-  if (quote.MarketCode != 127 && !global.HasMarketPermission(quote.MarketCode)) return;
+  if (quote.MarketCode != 127 && !StationSession().HasMarketPermission(quote.MarketCode)) return;
   const CQuoteInfo& record = *m_row.quoteInfo;
   const char letter = quote.MarketLetter ? quote.MarketLetter : '*';
   const char recordLetter = record.MarketLetter ? record.MarketLetter : '*';
   if (record.Sym != quote.Sym || letter != recordLetter) return;
   const BYTE presence = quote.Presence[0];
-  const bool trade = (presence & CQuoteMsg::kHasLast) ||
-                     (global.Settings.General.PrePostTrades && (presence & CQuoteMsg::kHasAltLast));
+  const bool trade = (presence & CQuoteMsg::kHasLast) || (StationSettings().General.PrePostTrades &&
+                                                          (presence & CQuoteMsg::kHasAltLast));
   MarkQuoteTicks(quote, trade);
   m_dirtyCells |= l1::CellsOfQuote(presence, quote.Volume >= 0,
                                    quote.BidSize >= 0 || quote.AskSize >= 0 || quote.LastSize >= 0);
@@ -1343,14 +1351,13 @@ void CLevelOneFrame::ApplyOrderRecord() {
   const COrderUpdateItem* record = ChangeOrderRecord();
   CLevelOneView* view = GetView();
   if (!record || !view || !symbolChanged || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   SOrderTexts o;
   o.symbol = record->Sym;
   o.account = openerAccount.IsEmpty() ? record->Acct : openerAccount;
   GetOrderItemPriceFields(*record, o.price, o.secondPrice, o.type);
   if (!openerPrice.IsEmpty()) o.price = openerPrice;
   o.quantity = record->Qty;
-  o.dest = global.GetListExchDest(m_row.quoteInfo.get(), 'E');
+  o.dest = StationDests().GetListExchDest(m_row.quoteInfo.get(), 'E');
   if (o.dest.IsEmpty()) o.dest = record->Dest;
   o.side = record->Side;
   o.tif = openerTif.IsEmpty() ? CString(TifCodeToString(record->Tif, 0, 0)) : openerTif;
@@ -1461,23 +1468,23 @@ void CLevelOneFrame::RequestBorrowInfo() {
   m_borrowFlag1 = false;
   if (m_statusBar) m_statusBar->ShowEtb();
   if (!HasGlobal() || m_account.IsEmpty() || m_account == "*" || m_positionSymbol.IsEmpty()) return;
-  CGlobal& global = TheGlobal();
-  if (!global.HasMainConnection()) return;
+  CStationSession& session = StationSession();
+  if (!session.HasMainConnection()) return;
   CGeneralMsg request;
   request.MsgType = MsgTypes::EtbInfoRqstMsg;
   request.Object = m_account;
   request.Value = m_account + "," + m_positionSymbol;
   request.SourceThreadId = GetWireId();
-  global.SendToServer(request);
+  session.SendToServer(&request);
 }
 
 CString CLevelOneFrame::GetDefaultDest(const CString& symbol) const {
   if (useOpenerTexts && !openerDest.IsEmpty()) return openerDest;
   if (!HasGlobal()) return defDest;
-  CGlobal& global = TheGlobal();
-  CString own = global.GetSymbolDest(symbol);
+  const CDestServices& dests = StationDests();
+  CString own = dests.GetSymbolDest(symbol);
   if (!own.IsEmpty()) return own;
-  if (defDest == "*") return global.GetListExchDest(m_row.quoteInfo.get(), 'E');
+  if (defDest == "*") return dests.GetListExchDest(m_row.quoteInfo.get(), 'E');
   return defDest;
 }
 
@@ -1485,12 +1492,12 @@ CString CLevelOneFrame::GetDefaultAccount(const CString& symbol, const CString& 
   if (symbol.IsEmpty()) return CString();
   if (useOpenerTexts && !openerAccount.IsEmpty()) return openerAccount;
   if (!HasGlobal()) return defAcct == "*" ? CString() : defAcct;
-  CGlobal& global = TheGlobal();
-  CString own = global.GetQuoteRecordText(symbol);
+  const CDestServices& dests = StationDests();
+  CString own = dests.GetQuoteRecordText(symbol);
   if (!own.IsEmpty()) return own;
   if (CString found = orderlists::AccountByPosition(symbol); !found.IsEmpty()) return found;
   if (defAcct == "*") {
-    CString text = global.GetDestInfoText(dest, 'E');
+    CString text = dests.GetDestInfoText(dest, 'E');
     if (!text.IsEmpty() && text != "*" && text != " ") return text;
     // Without any default the first account of the station is proposed.
     CComboBox* box = AccountBox();
@@ -1536,9 +1543,9 @@ int CLevelOneFrame::GetDefaultQuantity(const CString& sideText, const CString& s
   l1::SQuantitySources sources;
   if (useOpenerQuantity) sources.opener = openerQuantity;
   if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    sources.lotSize = global.GetSymbolLotSize(symbol);
-    sources.roundLot = global.GetSymbolRoundLot(symbol);
+    const CSymbolTests& symbols = StationSymbols();
+    sources.lotSize = symbols.GetSymbolLotSize(symbol);
+    sources.roundLot = symbols.GetSymbolRoundLot(symbol);
   }
   return l1::DefaultQuantity(FamilyOfText(sideText) == l1::SideFamily::Buy, m_position,
                              quantityRule, sources);
@@ -1630,10 +1637,10 @@ void CLevelOneFrame::ApplyPositionRule(bool selectSide) {
   const l1::SSideAndQuantity pick = l1::PositionRule(m_position, flatBuys, quantityRule);
   int quantity = pick.quantity;
   if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
+    const CSymbolTests& symbols = StationSymbols();
     const CString symbol = view->GetSymbolText();
-    if (const int lot = global.GetSymbolRoundLot(symbol); lot > 0) quantity = lot;
-    if (const int lot = global.GetSymbolLotSize(symbol); lot > 0) quantity = lot;
+    if (const int lot = symbols.GetSymbolRoundLot(symbol); lot > 0) quantity = lot;
+    if (const int lot = symbols.GetSymbolLotSize(symbol); lot > 0) quantity = lot;
   }
   if (quantity >= 0) {
     SetFormQuantity(quantity);
@@ -1679,19 +1686,18 @@ void CLevelOneFrame::FillPriceCombo() {
 void CLevelOneFrame::FillTypeCombo() {
   CLevelOneViewEx* view = GetViewEx();
   if (!view || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CComboBox& box = view->TypeBox();
   CString text;
   box.GetWindowText(text);
   box.ResetContent();
-  const auto& features = global.StationCfg.Features;
+  const auto& features = StationConfig().Features;
   const bool extendedTypes = (features & 0x100u) != 0;
-  const CStringList& listed = global.Settings.TypeList;
+  const CStringList& listed = StationSettings().TypeList;
   const auto add = [&](UINT id, bool allowed) {
     const CString word = LoadResText(id);
     if (allowed && listed.Find(word)) box.AddString(word);
   };
-  if (global.GetStationType() == 'L') {
+  if (StationSession().GetStationType() == 'L') {
     if (extendedTypes) box.AddString(LoadResText(2824));
   } else {
     add(2823, true);
@@ -1709,20 +1715,19 @@ void CLevelOneFrame::FillTypeCombo() {
 void CLevelOneFrame::FillTifCombo() {
   CLevelOneViewEx* view = GetViewEx();
   if (!view || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CComboBox& box = view->TifBox();
   CString text;
   box.GetWindowText(text);
   box.ResetContent();
-  if (global.GetStationType() == 'L') {
+  if (StationSession().GetStationType() == 'L') {
     box.AddString("DAY");
   } else {
-    const CStringList& listed = global.Settings.TifList;
+    const CStringList& listed = StationSettings().TifList;
     for (const char* tif : {"DAY", "OPG", "IOC", "GTC", "GTX", "EXT", "NOW", "FOK"}) {
       if (listed.Find(tif)) box.AddString(tif);
     }
     const CString gtd = LoadResText(5720);
-    if ((global.StationCfg.Options & 0x8) != 0 && listed.Find(gtd)) box.AddString(gtd);
+    if ((StationConfig().Options & 0x8) != 0 && listed.Find(gtd)) box.AddString(gtd);
   }
   if (text.IsEmpty() || box.SelectString(-1, text) < 0) box.SetCurSel(-1);
 }
@@ -1824,13 +1829,14 @@ bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
 
 void CLevelOneFrame::CentreOverOpener() {
   if (!HasGlobal() || !m_centreOnId) return;
-  CGlobal& global = TheGlobal();
+  const CStationWindows& windows = StationWindows();
   // A place the ticket owner kept wins.
-  if (const CBaseFrame* owner = m_placeOwnerId ? global.FindFrameByWireId(m_placeOwnerId) : nullptr;
+  if (const CBaseFrame* owner =
+          m_placeOwnerId ? windows.FindFrameByWireId(m_placeOwnerId) : nullptr;
       owner && owner->GetTicketPlace().x >= 0 && owner->GetTicketPlace().y >= 0) {
     return;
   }
-  CBaseFrame* over = global.FindFrameByWireId(m_centreOnId);
+  CBaseFrame* over = windows.FindFrameByWireId(m_centreOnId);
   if (!over || !over->GetSafeHwnd()) return;
   CRect area;
   over->GetWindowRect(&area);

@@ -5,9 +5,12 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GuiHelpers.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/LevelOneViewEx.h"
@@ -34,9 +37,8 @@ bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 BOOL CLevelOneFrame::PreTranslateMessage(MSG* msg) {
   if (!msg || !HasGlobal()) return CBaseFrame::PreTranslateMessage(msg);
-  CGlobal& global = TheGlobal();
   const bool keyDown = msg->message == WM_KEYDOWN;
-  CMainFrame* main = global.GetMainWindow();
+  CMainFrame* main = StationWindows().GetMainWindow();
   if (keyDown && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
     CancelLinkMode();
     return TRUE;
@@ -45,11 +47,11 @@ BOOL CLevelOneFrame::PreTranslateMessage(MSG* msg) {
   if (keyDown && Held(VK_CONTROL)) {
     const bool back = (msg->wParam == VK_TAB && Held(VK_SHIFT)) || msg->wParam == VK_LEFT;
     if (back) {
-      global.FrameHub.ActivatePrevWindow(nullptr, this);
+      StationHub().ActivatePrevWindow(nullptr, this);
       return TRUE;
     }
     if (msg->wParam == VK_TAB || msg->wParam == VK_RIGHT) {
-      global.FrameHub.ActivateNextWindow(nullptr, this, 0, false);
+      StationHub().ActivateNextWindow(nullptr, this, 0, false);
       return TRUE;
     }
   }
@@ -61,21 +63,20 @@ BOOL CLevelOneFrame::PreTranslateMessage(MSG* msg) {
 bool CLevelOneFrame::TranslateEntryKey(const MSG& msg) {
   CLevelOneView* view = GetView();
   if (!view) return false;
-  CGlobal& global = TheGlobal();
   CQtyEdit& quantity = view->QuantityField();
   if (m_quickOeMode && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) {
     if (msg.wParam == 'B' || msg.wParam == 'S') {
       ChooseSide(LoadResText(msg.wParam == 'B' ? 2709 : 2710));
     } else {
-      global.HandleQtyFieldKey(msg, &quantity, &view->PriceBox().GetCombo().GetEdit(), this,
-                               &view->DestBox(), nullptr, m_position, nullptr);
+      StationWindows().HandleQtyFieldKey(msg, &quantity, &view->PriceBox().GetCombo().GetEdit(),
+                                         this, &view->DestBox(), nullptr, m_position, nullptr);
     }
     return true;
   }
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
     if (msg.lParam & (1 << 30)) return false;
     // The keypad's Enter, Ctrl+Enter and, as the settings say, Enter transmit.
-    const auto& misc = global.Settings.Misc;
+    const auto& misc = StationSettings().Misc;
     if (IsTransmitKey(&msg)) {
       if (!misc.TransmitKey) return false;
     } else if (!Held(VK_CONTROL)) {

@@ -9,13 +9,18 @@
 #include "guilib/GuiHelpers.h"
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/admin/PropDestItemEx.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
@@ -343,7 +348,6 @@ void CLevelOneView::FillDefaultPrice() {
 
 void CLevelOneView::SubmitFormOrder() {
   if (!m_frame || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CString dest;
   m_destBox.GetWindowText(dest);
   dest.Trim();
@@ -364,7 +368,7 @@ void CLevelOneView::SubmitFormOrder() {
     if (m_stopSends) break;
   }
   m_frame->multiSendActive = false;
-  if (global.Settings.LevelOne.AfterAction == 2 && m_destBox.SelectString(-1, dest) < 0) {
+  if (StationSettings().LevelOne.AfterAction == 2 && m_destBox.SelectString(-1, dest) < 0) {
     m_destBox.SetWindowText(dest);
   }
 }
@@ -392,7 +396,8 @@ void CLevelOneView::SendFormOrder() {
 
 bool CLevelOneView::SendOneRound(const CString& root) {
   if (!HasGlobal()) return false;
-  CGlobal& global = TheGlobal();
+  CAppSettings& settings = StationSettings();
+  CFrameHub& hub = StationHub();
   COrderMsg order;
   order.AddReason(MsgReasons::Create);
   order.Side = OrvGuiOrderSideStringToCode(m_sideText);
@@ -401,14 +406,14 @@ bool CLevelOneView::SendOneRound(const CString& root) {
   order.Dest = m_destText;
   order.Acct = m_accountText;
   ApplyLayoutFields(order, root);
-  COrderChecker& checker = global.OrderChecker;
+  COrderChecker& checker = StationOrderChecker();
   // Attributes another window set (during its wait for the rate limit) are not this form's.
-  const SOrderAttributes* attributes = global.FrameHub.OrderAttributes.For(m_frame);
-  const bool trailing = attributes ? attributes->trailing : global.Settings.Misc.AutoTstp;
+  const SOrderAttributes* attributes = hub.OrderAttributes.For(m_frame);
+  const bool trailing = attributes ? attributes->trailing : settings.Misc.AutoTstp;
   if (!(order.OrderFlags & kOrderFlagTrailType) && trailing &&
-      (global.StationCfg.Features & kFeatureTrailing) != 0) {
-    order.TrailAmt = attributes ? attributes->trailAmount : global.Settings.Misc.TrailAmt;
-    order.TrailInc = attributes ? attributes->trailIncrement : global.Settings.Misc.TrailInc;
+      (StationConfig().Features & kFeatureTrailing) != 0) {
+    order.TrailAmt = attributes ? attributes->trailAmount : settings.Misc.TrailAmt;
+    order.TrailInc = attributes ? attributes->trailIncrement : settings.Misc.TrailInc;
     order.OrderFlags |= kOrderFlagAutoTrail;
   }
   // Any answer but OK ends the whole send: no later round or list entry, no after-send step.
@@ -420,24 +425,24 @@ bool CLevelOneView::SendOneRound(const CString& root) {
   // attributes the trader chose apply.
   if (HasOwnAllOrNone()) checker.minQtyFull = false;
   // Judged by the quote of what goes, which a symbol typed over the shown one is not.
-  global.FrameHub.SendOrder(&order, m_frame, SentSymbolQuote(), true);
+  hub.SendOrder(&order, m_frame, SentSymbolQuote(), true);
   // A refusal or a No to one of the checks' questions ends the send like a No here: the form
   // keeps what the trader typed.
   return checker.LastPassSent();
 }
 
 void CLevelOneView::ApplyLayoutFields(COrderMsg& order, const CString& root) {
-  CGlobal& global = TheGlobal();
-  order.Tif = TifStringToCode(global.GetDestInfoTif(m_destText, 'E').Trim().GetString());
+  order.Tif = TifStringToCode(StationDests().GetDestInfoTif(m_destText, 'E').Trim().GetString());
   // The basic form has no time-in-force box: a destination without a default trades for the day
   // rather than being refused for a field the trader cannot fill here.
   if (order.Tif == '?' || order.Tif == 0) order.Tif = 'D';
   const CQuoteInfo* quote = SentSymbolQuote();
-  order.ExecBroker = global.IsStockSymbol(root, quote) ? m_frame->defListed : m_frame->defOtc;
-  if (const CAcctItem* acct = global.Cache.FindAccount(m_accountText)) {
+  order.ExecBroker =
+      StationSymbols().IsStockSymbol(root, quote) ? m_frame->defListed : m_frame->defOtc;
+  if (const CAcctItem* acct = StationCache().FindAccount(m_accountText)) {
     order.CommName = acct->CommName;
   }
-  global.OrderChecker.ApplyOrderTypeText(&order, GetPriceText().Trim(), "", 0.0, quote);
+  StationOrderChecker().ApplyOrderTypeText(&order, GetPriceText().Trim(), "", 0.0, quote);
 }
 
 CQuoteInfo* CLevelOneView::SentSymbolQuote() const {

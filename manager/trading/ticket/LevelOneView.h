@@ -23,6 +23,7 @@ class CCmdUI;
 class CHotKeyRow;
 class CLevelOneFrame;
 class COrderMsg;
+class CQuoteInfo;
 
 class CLevelOneView : public CFormView {
   DECLARE_DYNCREATE(CLevelOneView)

@@ -3,13 +3,18 @@
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/admin/PropDestItemEx.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/checks/OrderChecker.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/windows/OrderFieldLists.h"
@@ -291,17 +296,16 @@ bool CLevelOneViewEx::CheckAfterDestination() {
 // --- Sending -------------------------------------------------------------------------------------
 
 void CLevelOneViewEx::ApplyLayoutFields(COrderMsg& order, const CString&) {
-  CGlobal& global = TheGlobal();
   order.Tif = TifStringToCode(m_tifText.GetString());
   order.Currency = m_currencyText;
-  order.ExecInst = global.ExecInstFlagsToText(m_allOrNoneBox.GetCheck() == BST_CHECKED,
-                                              m_noReduceBox.GetCheck() == BST_CHECKED,
-                                              m_noIncreaseBox.GetCheck() == BST_CHECKED);
+  order.ExecInst = StationCodeTexts().ExecInstFlagsToText(
+      m_allOrNoneBox.GetCheck() == BST_CHECKED, m_noReduceBox.GetCheck() == BST_CHECKED,
+      m_noIncreaseBox.GetCheck() == BST_CHECKED);
   order.CommName =
       m_commissionText == LoadResText(kTextNoCommission) ? CString() : m_commissionText;
   order.Station = m_stationText;
   order.ExecBroker = m_brokerText;
-  if (m_optionBox.GetCheck() == BST_CHECKED && (global.StationCfg.Features & kOptionRight) != 0) {
+  if (m_optionBox.GetCheck() == BST_CHECKED && (StationConfig().Features & kOptionRight) != 0) {
     order.OrderFlags2 |= kFlag2Option;
   }
   if (m_nextDayBox.GetCheck() == BST_CHECKED) order.OrderFlags2 |= kFlag2NextDay;
@@ -310,8 +314,8 @@ void CLevelOneViewEx::ApplyLayoutFields(COrderMsg& order, const CString&) {
     m_dateControl.GetTime(date);
     order.GoodTilDate = DateToText(date.GetTime());
   }
-  global.OrderChecker.ApplyOrderTypeText(&order, GetPriceText().Trim(), m_typeText,
-                                         StringToDouble(m_stopText), SentSymbolQuote());
+  StationOrderChecker().ApplyOrderTypeText(&order, GetPriceText().Trim(), m_typeText,
+                                           StringToDouble(m_stopText), SentSymbolQuote());
 }
 
 // --- Clearing and defaults -----------------------------------------------------------------------
@@ -353,15 +357,15 @@ void CLevelOneViewEx::RestoreDefaults() {
 
 bool CLevelOneViewEx::CanSwitchToBasic() {
   if (!HasGlobal() || !m_frame) return false;
-  CGlobal& global = TheGlobal();
+  const CDestServices& dests = StationDests();
   const CString dest = BoxText(m_destBox).Trim();
-  if (BoxText(m_tifBox) != global.GetDestInfoTif(dest, 'E').Trim()) return false;
+  if (BoxText(m_tifBox) != dests.GetDestInfoTif(dest, 'E').Trim()) return false;
   if (BoxText(m_currencyBox) !=
-      global.GetSymbolCurrency(dest, 'E', m_frame->GetRow().quoteInfo.get())) {
+      dests.GetSymbolCurrency(dest, 'E', m_frame->GetRow().quoteInfo.get())) {
     return false;
   }
   const CString symbol = GetSymbolText().Trim();
-  const CString broker = global.IsStockSymbol(symbol, m_frame->GetRow().quoteInfo.get())
+  const CString broker = StationSymbols().IsStockSymbol(symbol, m_frame->GetRow().quoteInfo.get())
                              ? m_frame->defListed
                              : m_frame->defOtc;
   if (BoxText(m_brokerField) != broker) return false;
@@ -512,7 +516,6 @@ void CLevelOneViewEx::LoadPendingHotKey() {
   CString destination;
   const CHotKeyRow* row = LoadHotKeyTarget(destination);
   if (!row) return;
-  CGlobal& global = TheGlobal();
   const CString current = CHotKeyTable::MarkerCurrent();
   const CString byDefault = CHotKeyTable::MarkerDefault();
   // Every side has its text in this layout's side box.
@@ -533,11 +536,11 @@ void CLevelOneViewEx::LoadPendingHotKey() {
     }
   }
   CString currency = row->Currency;
-  if ((global.StationCfg.Features2 & kCurrencyRight) == 0) currency = byDefault;
+  if ((StationConfig().Features2 & kCurrencyRight) == 0) currency = byDefault;
   if (!IsMarker(currency, current)) {
     SelectStarting(m_currencyBox, IsMarker(currency, byDefault)
-                                      ? global.GetSymbolCurrency(destination, 'E',
-                                                                 m_frame->GetRow().quoteInfo.get())
+                                      ? StationDests().GetSymbolCurrency(
+                                            destination, 'E', m_frame->GetRow().quoteInfo.get())
                                       : CString(currency).Trim());
   }
   if (!IsMarker(row->UpperCode, current))

@@ -2,9 +2,13 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/admin/PropDestItemEx.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
@@ -75,8 +79,7 @@ void COeSettingsDlg::FillLists() {
     accounts->InsertString(1, "");
   }
   if (CComboBox* dests = combo(kDestId); dests && HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    for (const auto& info : global.GetDestInfoList()) {
+    for (const auto& info : StationDestInfo()) {
       if (info && info->Instrument == 'E' && info->Dest != "*" && info->Type != 'A' &&
           info->Enabled) {
         dests->AddString(info->Dest);
@@ -84,7 +87,9 @@ void COeSettingsDlg::FillLists() {
     }
     dests->InsertString(0, "*");
     dests->InsertString(1, "");
-    if ((global.StationCfg.Features2 & 0x1u) != 0) global.FillBracketedNameCombo(dests, 'E');
+    if ((StationConfig().Features2 & 0x1u) != 0) {
+      StationWindows().FillBracketedNameCombo(dests, 'E');
+    }
   }
   if (CComboBox* box = combo(kIncrementId)) box->AddString(LoadResText(kTextNextMultiple));
   if (CComboBox* box = combo(kCloseKindId)) {

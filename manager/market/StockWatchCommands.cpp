@@ -8,14 +8,23 @@
 #include "guilib/CodeTables.h"
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/FlattenParams.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/SymInfo.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/core/session/UnaskedSave.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
@@ -219,13 +228,13 @@ void CStockWatchView::RunDoubleClickAction(int item, int column) {
       OpenClickedWindow(column);
       break;
     case SSwSettings::kClickChartProgram:
-      if (m_global) m_global->StartChartProgram(false, symbol);
+      if (m_station) StationWindows().StartChartProgram(false, symbol);
       break;
     case SSwSettings::kClickChart:
-      if (m_global) m_global->OpenChartWindow(symbol);
+      if (m_station) StationWindows().OpenChartWindow(symbol);
       break;
     case SSwSettings::kClickMarketDepth:
-      if (m_global) m_global->OpenMdxWindow(symbol);
+      if (m_station) StationWindows().OpenMdxWindow(symbol);
       break;
     case SSwSettings::kClickOrderEntry:
       OpenClickedOrderEntry(item, column);
@@ -236,16 +245,16 @@ void CStockWatchView::RunDoubleClickAction(int item, int column) {
 }
 
 bool CStockWatchView::OpenOwnOrderWindow(const CSwRow* focus, const CString& symbol) {
-  if (!m_global || !focus || !focus->quoteInfo) return true;
+  if (!m_station || !focus || !focus->quoteInfo) return true;
   SWindowArgs args;
   args.symbol = symbol;
   args.linkSource = m_frame;
   if (focus->quoteInfo->Instrument == 'O') {
-    m_global->OpenOptionsOeWindow(args);
+    StationWindows().OpenOptionsOeWindow(args);
     return true;
   }
   if (focus->quoteInfo->Instrument == 'F') {
-    m_global->OpenDomeWindow(args);
+    StationWindows().OpenDomeWindow(args);
     return true;
   }
   return false;
@@ -264,13 +273,13 @@ void CStockWatchView::OpenClickedWindow(int column) {
       args.linkSource = m_frame;
       args.placeOwner = m_frame;
       if (IsSideColumn(column)) args.side = GetClickSideText(column, *focus);
-      m_global->OpenLevelOneWindow(args);
+      StationWindows().OpenLevelOneWindow(args);
       break;
     case SSwSettings::kClickLevelTwo:
-      m_global->OpenLevelTwoWindow(args);
+      StationWindows().OpenLevelTwoWindow(args);
       break;
     default:
-      m_global->OpenMiniOeWindow(symbol);
+      StationWindows().OpenMiniOeWindow(symbol);
       break;
   }
 }
@@ -283,13 +292,13 @@ void CStockWatchView::OpenClickedOrderEntry(int item, int column) {
     return;
   }
   const int position = row->positionItem ? row->positionItem->Position : 0;
-  const bool closeQty = m_global && m_global->Settings.VurGeneral.QtyIsClose;
+  const bool closeQty = m_station && StationSettings().VurGeneral.QtyIsClose;
   UINT side = kTextBuy;
   if (position > 0) {
     side = closeQty ? kTextSell : kTextBuy;
   } else if (position < 0) {
     side = closeQty ? kTextBuy : kTextSell;
-  } else if (!m_global || m_global->Settings.VurGeneral.FlatPrice != LoadResText(kTextFlatPrice)) {
+  } else if (!m_station || StationSettings().VurGeneral.FlatPrice != LoadResText(kTextFlatPrice)) {
     side = kTextShortSide;
   }
   OpenOrderEntry(LoadResText(side));
@@ -301,7 +310,7 @@ bool CStockWatchView::IsSideColumn(int column) const {
 
 CString CStockWatchView::GetClickSideText(int column, const CSwRow& row) const {
   if (column != swcol::kBid && column != swcol::kAsk) return CString();
-  const bool takeJoin = m_global && m_global->Settings.VurGeneral.TakeJoin;
+  const bool takeJoin = m_station && StationSettings().VurGeneral.TakeJoin;
   const bool long_ = row.positionItem && row.positionItem->Position > 0;
   // The bid buys unless taking and joining; the ask buys only then.
   const bool buy = column == swcol::kBid ? !takeJoin : takeJoin;
@@ -310,9 +319,9 @@ CString CStockWatchView::GetClickSideText(int column, const CSwRow& row) const {
 }
 
 void CStockWatchView::OpenOrderEntry(const CString& side) {
-  if (!m_global) return;
+  if (!m_station) return;
   CListCtrl& list = GetListCtrl();
-  if (list.GetSelectedCount() == 1 && m_global->Settings.General.OeWnd == 0) {
+  if (list.GetSelectedCount() == 1 && StationSettings().General.OeWnd == 0) {
     const CSwRow* row = GetRow(list.GetSelectionMark());
     if (!row || row->Is(CSwRow::kTextLine) || row->Is(CSwRow::kSpreadRow) || !row->quoteInfo ||
         row->symbol.IsEmpty()) {
@@ -323,32 +332,32 @@ void CStockWatchView::OpenOrderEntry(const CString& side) {
     args.linkSource = m_frame;
     args.placeOwner = m_frame;
     args.side = side;
-    OpenInstrumentWindow(*m_global, row->quoteInfo->Instrument, args, true);
+    OpenInstrumentWindow(TheGlobal(), row->quoteInfo->Instrument, args, true);
     return;
   }
-  if (!m_global->GetCmdLine().ListOE || list.GetSelectedCount() == 0) return;
+  if (!StationCmdLine().ListOE || list.GetSelectedCount() == 0) return;
   std::vector<CString> symbols;
   for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0;
        i = list.GetNextItem(i, LVNI_SELECTED)) {
     const CSwRow* row = GetRow(i);
     if (!row || row->Is(CSwRow::kTextLine) || row->Is(CSwRow::kSpreadRow) ||
-        row->symbolKey.IsEmpty() || m_global->IsFuturesSymbol(row->symbolKey, false)) {
+        row->symbolKey.IsEmpty() || StationSymbols().IsFuturesSymbol(row->symbolKey, false)) {
       continue;
     }
     symbols.push_back(row->symbolKey);
   }
   // The list takes the side the command chose for every one of its rows.
-  if (!symbols.empty()) m_global->OpenLoeWindow(side, symbols);
+  if (!symbols.empty()) StationWindows().OpenLoeWindow(side, symbols);
 }
 
 int CStockWatchView::GetDefaultQuantity(const CString& sym, const CString& side, int position,
                                         char instrument) const {
-  if (!m_global) return 0;
-  const CAppSettings& settings = m_global->Settings;
-  int lot = m_global->GetSymbolLotSize(sym);
-  if (lot <= 0) lot = m_global->GetSymbolRoundLot(sym);
+  if (!m_station) return 0;
+  const CAppSettings& settings = StationSettings();
+  int lot = StationSymbols().GetSymbolLotSize(sym);
+  if (lot <= 0) lot = StationSymbols().GetSymbolRoundLot(sym);
   if (lot <= 0 && settings.VurGeneral.QtyPerSym) {
-    if (const CSymInfo* info = m_global->Cache.FindSymInfo(sym)) lot = info->Qty;
+    if (const CSymInfo* info = StationCache().FindSymInfo(sym)) lot = info->Qty;
   }
   if (lot > 0) return lot;
   if (instrument == 'F') return settings.Foe.DefQty;
@@ -360,7 +369,7 @@ int CStockWatchView::GetDefaultQuantity(const CString& sym, const CString& side,
   if ((buy && position < 0) || (!buy && position > 0)) {
     const int close = settings.VurGeneral.QtyToClose;
     if (close <= 0) return std::abs(close);
-    if (close == 50) return m_global->HalfQuantity(size, settings.Misc.RoundUp);
+    if (close == 50) return StationFormatting().HalfQuantity(size, settings.Misc.RoundUp);
     return static_cast<int>(static_cast<long long>(close) * size / 100);
   }
   const int add = settings.VurGeneral.QtyToInc;
@@ -376,7 +385,7 @@ void CStockWatchView::OnOrderCommand(UINT id) {
 }
 
 void CStockWatchView::OnUpdateOrderCommand(CCmdUI* cmd) {
-  const bool listOe = m_global && m_global->GetCmdLine().ListOE;
+  const bool listOe = m_station && StationCmdLine().ListOE;
   cmd->Enable(listOe ? GetListCtrl().GetSelectedCount() > 0 : IsSingleQuotedRowSelected());
 }
 
@@ -408,7 +417,7 @@ void CStockWatchView::OnUpdateCommand(CCmdUI* cmd) {
     case kCmdCloseCallRows:
     case kCmdClosePutRows:
       // A supervising station closes nothing from here.
-      cmd->Enable(!m_global || m_global->GetLoginStationType() != 'S');
+      cmd->Enable(!m_station || StationSession().GetLoginStationType() != 'S');
       break;
     case kCmdResetSelectedAlerts:
       cmd->Enable(IsSelectedRowAlerted());
@@ -517,7 +526,7 @@ int CStockWatchView::AddDroppedSymbols(const CString& dragText) {
     if (sym.IsEmpty()) continue;
     CSwRow row;
     row.symbol = row.symbolKey = sym;
-    const bool spread = m_global && m_global->Cache.IsSpreadName(sym);
+    const bool spread = m_station && StationCache().IsSpreadName(sym);
     row.Set(CSwRow::kSpreadRow, spread);
     if (!InsertRow(row, true, -1)) break;
     ++added;
@@ -593,7 +602,8 @@ bool CStockWatchView::SaveListUnasked() {
 
 void CStockWatchView::PickSpread() {
   CSpreadListDlg dialog(m_frame ? static_cast<CWnd*>(m_frame) : this, this);
-  const std::intptr_t result = m_global ? m_global->DoModal(&dialog, true) : dialog.DoModal();
+  const std::intptr_t result =
+      m_station ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (result != IDOK || dialog.pickedName.IsEmpty()) return;
   AddSpreadRow(dialog.pickedName);
   RebuildSymbolMaps();
@@ -673,16 +683,15 @@ bool CStockWatchView::IsSingleQuotedRowSelected() const {
 }
 
 void CStockWatchView::LinkSelectedSymbol() {
-  if (!m_global || !m_frame || m_frame->GetLinkGroup() < 1 || !IsSingleQuotedRowSelected()) return;
+  if (!m_station || !m_frame || m_frame->GetLinkGroup() < 1 || !IsSingleQuotedRowSelected()) return;
   const CSwRow* row = GetRow(GetListCtrl().GetSelectionMark());
   if (row->symbol.IsEmpty()) return;
-  m_global->FrameHub.BroadcastLinkSymbol(row->symbol, row->quoteInfo->Underlying,
-                                         m_frame->GetLinkGroup(), nullptr, m_frame, false, 0,
-                                         row->rowFlags);
+  StationHub().BroadcastLinkSymbol(row->symbol, row->quoteInfo->Underlying, m_frame->GetLinkGroup(),
+                                   nullptr, m_frame, false, 0, row->rowFlags);
 }
 
 void CStockWatchView::SendSymbolToOrderWindow() {
-  if (m_global) m_global->FrameHub.SendToOrderWindow(nullptr, m_frame, GetSelectedSymbol());
+  if (m_station) StationHub().SendToOrderWindow(nullptr, m_frame, GetSelectedSymbol());
 }
 
 // --- Order actions ----------------------------------------------------------------------------
@@ -699,14 +708,14 @@ std::vector<CSwRow*> CStockWatchView::SelectedQuotedRows() const {
 }
 
 void CStockWatchView::CancelOrders(UINT command) {
-  if (!m_global) return;
+  if (!m_station) return;
   // The menu lists the cancels by side in the shared order, the first apart from the rest.
   const int index = command == kCmdCancelAll ? 0 : static_cast<int>(command - kCmdCancelBuys) + 1;
   const hotkeys::SRowsCancel* found = command == kCmdCancelAll || command >= kCmdCancelBuys
                                           ? hotkeys::RowsCancelAt(index)
                                           : nullptr;
   if (!found) return;
-  if (m_global->Settings.Misc.MultiCxlConfirm) {
+  if (StationSettings().Misc.MultiCxlConfirm) {
     const CString kind = hotkeys::RowsKindText(found->kindText);
     const int answer =
         XMessageBox(GetSafeHwnd(), FormatResText(kTextCancelAllOrders, kind.GetString()),
@@ -716,16 +725,16 @@ void CStockWatchView::CancelOrders(UINT command) {
   }
   // A symbol selected twice is cancelled twice: the second pass finds nothing left.
   for (const CSwRow* row : SelectedQuotedRows()) {
-    m_global->Cache.CancelOpenOrders(row->quoteInfo->Sym, found->mode, CString(),
-                                     row->quoteInfo->Instrument, nullptr, nullptr);
+    StationCache().CancelOpenOrders(row->quoteInfo->Sym, found->mode, CString(),
+                                    row->quoteInfo->Instrument, nullptr, nullptr);
   }
 }
 
 void CStockWatchView::ClosePositions(UINT kind, int percent, bool confirm) {
-  if (!m_global) return;
+  if (!m_station) return;
   const hotkeys::SRowsClose* found = hotkeys::FindRowsClose(kind);
   if (!found) return;
-  if (confirm && m_global->Settings.Misc.MultiCoverConfirm) {
+  if (confirm && StationSettings().Misc.MultiCoverConfirm) {
     const CString kindText = hotkeys::RowsKindText(found->kindText);
     CString suffix;
     if (percent != 100) suffix.Format(" (%d%%)", percent);
@@ -747,15 +756,15 @@ void CStockWatchView::ClosePositions(UINT kind, int percent, bool confirm) {
     request.Sym = record.Sym;
     request.Tif = "DAY";
     request.Percent = percent;
-    request.Dest = m_global->GetSymbolDest(record.Sym);
+    request.Dest = StationDests().GetSymbolDest(record.Sym);
     if (request.Dest.IsEmpty())
-      request.Dest = m_global->GetListExchAltDest(&record, record.Instrument);
-    m_global->Cache.ClosePositions(&request, found->action, m_frame);
+      request.Dest = StationDests().GetListExchAltDest(&record, record.Instrument);
+    StationCache().ClosePositions(&request, found->action, m_frame);
   }
 }
 
 bool CStockWatchView::CheckSwipeOrder(const COrderMsg& order, UINT* refusal) const {
-  const UINT text = m_global ? hotkeys::CheckHotKeyOrder(*m_global, order).text : 2885;
+  const UINT text = m_station ? hotkeys::CheckHotKeyOrder(TheGlobal(), order).text : 2885;
   if (refusal) *refusal = text;
   return text == 0;
 }

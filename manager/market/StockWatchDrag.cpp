@@ -2,7 +2,8 @@
 // crosses, symbols dragged out to other windows, and symbols dropped in from them.
 
 #include "guilib/GuiHelpers.h"
-#include "manager/core/session/Global.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -15,7 +16,7 @@
 void CStockWatchView::OnRowDrag(int item, CPoint point) { BeginDrag(item, point); }
 
 void CStockWatchView::BeginDrag(int item, CPoint point) {
-  const int clickDrag = m_global ? m_global->Settings.General.ClickDrag : 0;
+  const int clickDrag = m_station ? StationSettings().General.ClickDrag : 0;
   if (m_rowDrag.Begin(item, point, item >= 0, clickDrag, true)) DragRowsAsText();
 }
 

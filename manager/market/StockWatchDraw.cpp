@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include "guilib/ControlPaint.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
@@ -35,7 +36,7 @@ CString CStockWatchView::GetCellText(const CSwRow& row, int column) const {
 CString CStockWatchView::TwoDecimals(double value) const { return SwTwoDecimals(m_ctx, value); }
 
 const CExchAlertInfo* CStockWatchView::FindExchAlert(const CQuoteInfo& quote) const {
-  return SwFindExchAlert(m_global, quote);
+  return SwFindExchAlert(m_ctx.cache, quote);
 }
 
 // --- Colours ----------------------------------------------------------------------------------
@@ -197,7 +198,7 @@ void CStockWatchView::DrawLine(CDC* dc, const CSwRow& line, int item, bool selec
   const CSwRow* row = &line;
   const SSwSettings& s = m_settings;
   const bool selected = m_active && selectedItem;
-  const bool filled = selected && (!m_global || m_global->Settings.General.RowHilite == 0);
+  const bool filled = selected && (!m_station || StationSettings().General.RowHilite == 0);
   const COLORREF rowColor =
       filled ? GetSysColor(COLOR_HIGHLIGHT) : (item % 2 ? s.secondColor : s.firstColor);
   dc->FillSolidRect(CRect(rowRect.left, rowRect.top, rowRect.left + 2, rowRect.bottom),

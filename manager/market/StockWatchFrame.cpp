@@ -8,8 +8,11 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/StockWatchView.h"
 #include "msglib/core/QuoteMsg.h"
@@ -70,16 +73,16 @@ bool IsAlertType(MsgTypes type) {
 CStockWatchFrame::CStockWatchFrame() : CBaseFrame(kKind) {
   SetPeriodicFlags(kTimer1s);
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  CStationWindows& windows = StationWindows();
   // The opener's first number asks for the market watch.
-  const SWindowArgs* args = global.GetOpeningArgs();
+  const SWindowArgs* args = windows.GetOpeningArgs();
   m_marketWatch = args && args->Number(0) != 0;
   // The base has listed this window already.
-  m_firstOfKind = global.CountWindows(kKind) <= 1;
+  m_firstOfKind = windows.CountWindows(kKind) <= 1;
   // A new window starts from the template section ("StockWatch-0"); a restored one reads the
   // section of the instance the application restores.
   SetSection(m_marketWatch ? CString(kMarketWatchSection)
-                           : InstanceSection("StockWatch", global.GetInstanceNumber(kKind)));
+                           : InstanceSection("StockWatch", windows.GetInstanceNumber(kKind)));
 }
 
 CStockWatchFrame::~CStockWatchFrame() = default;

@@ -1,9 +1,9 @@
 #pragma once
 // CStockWatchFrame: the stock watch window (kind 104), one view of symbol lines with live
-// level 1 quotes, opened by CGlobal::OpenStockWatchWindow. It hands the view the quotes, alerts and
-// news it registered for, runs the view's batched repaint on the 250 ms hook, the highlight
-// countdown every second and the interval sort, and keeps its settings in its section of the layout
-// file ("StockWatch-%d", or "StockWatch-0", which new windows start from).
+// level 1 quotes, opened by CStationWindows::OpenStockWatchWindow. It hands the view the quotes,
+// alerts and news it registered for, runs the view's batched repaint on the 250 ms hook, the
+// highlight countdown every second and the interval sort, and keeps its settings in its section of
+// the layout file ("StockWatch-%d", or "StockWatch-0", which new windows start from).
 
 #include <memory>
 

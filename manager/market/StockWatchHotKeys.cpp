@@ -8,6 +8,8 @@
 
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/trading/hotkeys/LineHotKeys.h"
@@ -28,8 +30,8 @@ BOOL CStockWatchView::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
   // The header's mouse posts carry its id and the point.
   if (lParam != 0 && TakeHeaderCommand(wParam, lParam)) return TRUE;
-  if (m_global && lParam == 0) {
-    const CHotKeyTable& keys = m_global->HotKeys;
+  if (m_station && lParam == 0) {
+    const CHotKeyTable& keys = StationHotKeys();
     if (keys.IsHotKeyCommand(id)) {
       m_lastHotKey = id;
       const CHotKeyRow* row = keys.FindRow(id);
@@ -98,7 +100,7 @@ void CStockWatchView::DoHotKeyAction(const CHotKeyRow& row) {
       SendSymbolToOrderWindow();
       break;
     default:
-      if (m_global) m_global->DoWindowHotKey(row, m_frame);
+      if (m_station) StationWindows().DoWindowHotKey(row, m_frame);
       break;
   }
 }
@@ -133,15 +135,15 @@ std::optional<hotkeys::SHotKeyLine> CStockWatchView::HotKeyLine(const CSwRow* ro
 }
 
 void CStockWatchView::DoAltHotKey(const CHotKeyRow* hotKey) {
-  if (!hotKey || !m_global) return;
-  hotkeys::SendLineHotKey(*m_global, m_lastHotKey, HotKeyWindow(),
+  if (!hotKey || !m_station) return;
+  hotkeys::SendLineHotKey(TheGlobal(), m_lastHotKey, HotKeyWindow(),
                           [this] { return HotKeyLine(GetFocusRow()); });
 }
 
 bool CStockWatchView::SendHotKeyOrder(const CHotKeyRow* hotKey, CSwRow* row,
                                       const CString& destOverride) {
-  if (!m_global) return false;
+  if (!m_station) return false;
   const std::optional<hotkeys::SHotKeyLine> line = HotKeyLine(row);
-  return hotkeys::SendLineHotKeyOrder(*m_global, hotKey, line ? &*line : nullptr, destOverride,
+  return hotkeys::SendLineHotKeyOrder(TheGlobal(), hotKey, line ? &*line : nullptr, destOverride,
                                       HotKeyWindow());
 }

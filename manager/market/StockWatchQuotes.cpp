@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ExchAlertInfo.h"
 #include "manager/core/cache/ItemInfo.h"
@@ -14,7 +16,9 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/SpreadInfo.h"
 #include "manager/core/services/QuoteFields.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
@@ -35,7 +39,7 @@ char SignTick(double value) { return value > 0 ? 'U' : value < 0 ? 'D' : '?'; }
 }  // namespace
 
 bool CStockWatchView::MarketPermitted(int marketCode) const {
-  return !m_global || m_global->HasMarketPermission(marketCode);
+  return !m_station || StationSession().HasMarketPermission(marketCode);
 }
 
 CString CStockWatchView::Price(double value) const { return SwPrice(m_ctx, value); }
@@ -56,7 +60,7 @@ void CStockWatchView::SetHiliteEligible(CSwRow& row) const {
 // --- Replies and updates ----------------------------------------------------------------------
 
 void CStockWatchView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
-  if (!m_global) return;
+  if (!m_station) return;
   if (m_symbolMapsStale) RebuildSymbolMaps();
   const CString otherClass = LoadResText(kOtherClassText);
   for (const auto& itemPtr : reply.GetQuoteItems()) {
@@ -74,26 +78,26 @@ void CStockWatchView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
     for (CSwRow* row : lines->second) {
       CString root;
       CString shareClass;
-      m_global->SplitShareClass(row->symbolKey, root, shareClass);
+      StationSymbols().SplitShareClass(row->symbolKey, root, shareClass);
       resolveMarker(shareClass);
       if (root != item.Sym || shareClass.GetLength() != 1 || shareClass[0] != itemClass) continue;
       UnmapBoundRow(*row);
       bool first = false;
       bool second = false;
       const int code = item.MarketCode;
-      m_global->StationCfg.GetMarketPermission(&code, first, second);
+      StationConfig().GetMarketPermission(&code, first, second);
       row->Set(CSwRow::kQuotesPermitted, first);
       row->rowFlags2 = static_cast<BYTE>(second ? (row->rowFlags2 | CSwRow::kQuotesPermitted2)
                                                 : (row->rowFlags2 & ~CSwRow::kQuotesPermitted2));
-      row->symbolKey = m_global->JoinShareClass(root, itemClass);
+      row->symbolKey = StationSymbols().JoinShareClass(root, itemClass);
       CString displayRoot;
       CString displayClass;
-      m_global->SplitShareClass(row->symbol, displayRoot, displayClass);
+      StationSymbols().SplitShareClass(row->symbol, displayRoot, displayClass);
       resolveMarker(displayClass);
-      row->symbol =
-          m_global->JoinShareClass(displayRoot, displayClass.IsEmpty() ? 0 : displayClass[0]);
+      row->symbol = StationSymbols().JoinShareClass(displayRoot,
+                                                    displayClass.IsEmpty() ? 0 : displayClass[0]);
       row->keyRoot = root;
-      row->quoteInfo = m_global->Cache.HoldQuote(m_global->Cache.FindQuoteInfo(row->symbolKey));
+      row->quoteInfo = StationCache().HoldQuote(StationCache().FindQuoteInfo(row->symbolKey));
       // Every other matching row has the same key: none of them can bind either.
       if (!row->quoteInfo) break;
       MapBoundRow(*row);
@@ -112,13 +116,14 @@ void CStockWatchView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
 }
 
 void CStockWatchView::ApplyQuoteUpdate(const CQuoteMsg& quote) {
-  if (!m_global || !MarketPermitted(quote.MarketCode)) return;
-  auto found = m_rowsBySymbol.find(quote.MarketLetter && quote.MarketLetter != '*'
-                                       ? m_global->JoinShareClass(quote.Sym, quote.MarketLetter)
-                                       : quote.Sym);
+  if (!m_station || !MarketPermitted(quote.MarketCode)) return;
+  auto found =
+      m_rowsBySymbol.find(quote.MarketLetter && quote.MarketLetter != '*'
+                              ? StationSymbols().JoinShareClass(quote.Sym, quote.MarketLetter)
+                              : quote.Sym);
   if (found == m_rowsBySymbol.end()) return;
   const BYTE presence = quote.Presence[0];
-  const bool prePost = m_global->Settings.General.PrePostTrades;
+  const bool prePost = StationSettings().General.PrePostTrades;
   SQuoteParts parts;
   parts.trade =
       (presence & CQuoteMsg::kHasLast) || (prePost && (presence & CQuoteMsg::kHasAltLast));
@@ -281,8 +286,8 @@ void CStockWatchView::ApplyStatusToRows(const CAlert2Msg& alert) {
 }
 
 void CStockWatchView::ApplyStatusItemToRow(CSwRow& row) {
-  if (!row.IsQuoted() || !m_global) return;
-  if (const CMdxInfo* status = m_global->Cache.FindMdxInfo(row.quoteInfo->Sym)) {
+  if (!row.IsQuoted() || !m_station) return;
+  if (const CMdxInfo* status = StationCache().FindMdxInfo(row.quoteInfo->Sym)) {
     row.ApplyStatusItem(*status);
     if (row.Indication()) FormatLimitTexts(row);
   }
@@ -305,7 +310,7 @@ void CStockWatchView::UpdateSpreadRows(CSpreadInfo* spread) {
 }
 
 void CStockWatchView::MarkPositionRowsChanged() {
-  if (!m_global) return;
+  if (!m_station) return;
   for (int i = 0, count = GetRowCount(); i < count; ++i) {
     CSwRow* row = GetRow(i);
     if (!row) continue;
@@ -317,7 +322,7 @@ void CStockWatchView::MarkPositionRowsChanged() {
     CString key = row->quoteInfo->Sym;
     key += '-';
     key += row->quoteInfo->Instrument;
-    row->itemInfo = m_global->Cache.Positions().FindSymbolHolder(key);
+    row->itemInfo = StationCache().Positions().FindSymbolHolder(key);
     if (row->itemInfo) QueueChanged(*row);
   }
 }

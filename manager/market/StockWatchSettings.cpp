@@ -2,8 +2,10 @@
 // come back, are applied, saved, and written as the defaults of new windows when asked.
 
 #include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/frame/FrameHub.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/quotes/SwPages.h"
@@ -58,7 +60,7 @@ void CStockWatchView::FillSettingsPages(CSwGeneralPg& general, CSwMiscPg& misc) 
                         s.hiliteSellDay, s.hiliteOpenBuy, s.hiliteOpenSell};
   misc.orderColors = {s.buyColor,     s.sellColor,    s.opgIndColor,  s.dayBuyColor,
                       s.daySellColor, s.openBuyColor, s.openSellColor};
-  misc.listOrderEntry = m_global && m_global->GetCmdLine().ListOE;
+  misc.listOrderEntry = m_station && StationCmdLine().ListOE;
 }
 
 SSwSettings CStockWatchView::SettingsFromPages(const CSwGeneralPg& general,
@@ -138,7 +140,7 @@ void CStockWatchView::SaveDefaultSettings(const CSwGeneralPg& general, const SSw
   }
   edited.SaveShared(CAppSettings::kDefaultsFile, changedOnly ? &m_settings : nullptr,
                     !changedOnly || columnsChanged);
-  if (m_global && m_frame) m_global->FrameHub.RefreshSameKind(m_frame);
+  if (m_station && m_frame) StationHub().RefreshSameKind(m_frame);
 }
 
 void CStockWatchView::EditSettings() {
@@ -149,7 +151,7 @@ void CStockWatchView::EditSettings() {
   CSwSettingsSheet sheet(LoadResText(kTextSheetCaption), this);
   sheet.AddPage(&general);
   sheet.AddPage(&misc);
-  const std::intptr_t result = m_global ? m_global->DoModalSheet(&sheet) : sheet.DoModal();
+  const std::intptr_t result = m_station ? StationWindows().DoModalSheet(&sheet) : sheet.DoModal();
   if (result != IDOK) return;
 
   const SSwSettings edited = SettingsFromPages(general, misc);

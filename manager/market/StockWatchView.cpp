@@ -8,10 +8,16 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/QuoteRequestSettings.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/SwColumns.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -100,8 +106,12 @@ class CDistinctWatchSymbols {
 }  // namespace
 
 CStockWatchView::CStockWatchView() {
-  if (HasGlobal()) m_global = &TheGlobal();
-  m_ctx.global = m_global;
+  m_station = HasGlobal();
+  if (m_station) {
+    m_ctx.formatting = &StationFormatting();
+    m_ctx.appSettings = &StationSettings();
+    m_ctx.cache = &StationCache();
+  }
   m_ctx.settings = &m_settings;
 }
 
@@ -149,7 +159,7 @@ void CStockWatchView::OnInitialUpdate() {
 }
 
 CString CStockWatchView::LayoutFile() const {
-  return m_global ? m_global->GetLayoutFileName() : CString(CAppSettings::kLastLayoutFile);
+  return m_station ? StationWindows().GetLayoutFileName() : CString(CAppSettings::kLastLayoutFile);
 }
 
 CString CStockWatchView::Section() const {
@@ -264,7 +274,7 @@ void CStockWatchView::ApplyEnteredText(int item, const CString& typed) {
   row->symbol = text;
   row->symbolKey = text;
   m_symbolMapsStale = true;
-  if (!textLine && m_global && m_global->Cache.IsSpreadName(text)) {
+  if (!textLine && m_station && StationCache().IsSpreadName(text)) {
     row->Set(CSwRow::kSpreadRow, true);
   }
   GetListCtrl().RedrawItems(item, item);
@@ -355,10 +365,10 @@ void CStockWatchView::RebuildSymbolMaps() {
       m_rowsBySymbol[row->symbolKey].push_back(row);
       continue;
     }
-    if (m_global) {
+    if (m_station) {
       CString root;
       CString shareClass;
-      m_global->SplitShareClass(row->symbolKey, root, shareClass);
+      StationSymbols().SplitShareClass(row->symbolKey, root, shareClass);
       m_rowsByRoot[root].push_back(row);
     }
     MapBoundRow(*row);
@@ -395,29 +405,29 @@ void CStockWatchView::RequestQuote(const CString& keySymbol, bool subscribe) {
 }
 
 void CStockWatchView::SendQuoteRequest(const std::vector<CString>& keys, bool subscribe) {
-  if (!m_global || keys.empty()) return;
+  if (!m_station || keys.empty()) return;
   CQuoteRqstMsg request;
   request.RqstId = kQuoteRequestCode;
   request.Level = 1;
   request.Registering = subscribe;
   request.SnapQuote = subscribe;
-  ApplyClosePriceSetting(request, m_global->Cache.IsUseClosePrice());
+  ApplyClosePriceSetting(request, StationCache().IsUseClosePrice());
   for (const CString& key : keys) {
     CString root;
     CString shareClass;
-    m_global->SplitShareClass(key, root, shareClass);
+    StationSymbols().SplitShareClass(key, root, shareClass);
     request.AddSym(root, shareClass);
   }
-  m_global->FrameHub.SendQuoteRequest(request, m_frame, subscribe, subscribe);
+  StationHub().SendQuoteRequest(request, m_frame, subscribe, subscribe);
 }
 
 void CStockWatchView::SubscribeSpreads(const std::vector<CString>& names, bool subscribe) {
-  if (!m_global || names.empty()) return;
-  m_global->FrameHub.SubscribeSpreadList(names, m_frame, subscribe);
+  if (!m_station || names.empty()) return;
+  StationHub().SubscribeSpreadList(names, m_frame, subscribe);
   if (!subscribe) return;
   // A spread the cache already computes shows its value at once.
   for (const CString& name : names) {
-    auto& spreads = m_global->Cache.GetSpreads();
+    auto& spreads = StationCache().GetSpreads();
     if (auto it = spreads.find(name); it != spreads.end()) UpdateSpreadRows(it->second.get());
   }
 }
@@ -477,7 +487,7 @@ bool CStockWatchView::LoadListFile(const CString& path, bool clear, bool insert)
         break;
       }
       row.symbol = row.symbolKey = line;
-      if (m_global && m_global->Cache.IsSpreadName(line)) {
+      if (m_station && StationCache().IsSpreadName(line)) {
         row.Set(CSwRow::kSpreadRow, true);
         spreads.Add(line);
       } else {
@@ -576,7 +586,7 @@ void CStockWatchView::LoadSettings(bool fromSection) {
       if (place.hasOrderDialogPos) m_oeDlgPos = place.orderDialogPos;
     }
   }
-  const int programPrecision = m_global ? m_global->Settings.General.Precision : 2;
+  const int programPrecision = m_station ? StationSettings().General.Precision : 2;
   m_ctx.precision = m_settings.DisplayPrecision(programPrecision);
 }
 
@@ -744,7 +754,7 @@ bool CStockWatchView::RunCloseCommand(UINT id) {
     return false;
   }
   // Of every line: a supervising station closes nothing from here.
-  if (m_global && m_global->GetLoginStationType() == 'S') return true;
+  if (m_station && StationSession().GetLoginStationType() == 'S') return true;
   CListCtrl& list = GetListCtrl();
   for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
   ClosePositions(id == kCmdCloseAllRows ? kCloseAll : id, 100, true);

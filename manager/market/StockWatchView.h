@@ -30,7 +30,6 @@ class CAlert2Msg;
 class CCmdUI;
 class CDC;
 class CExchAlertInfo;
-class CGlobal;
 class CMenu;
 class CHotKeyRow;
 class COrderMsg;
@@ -412,7 +411,9 @@ class CStockWatchView : public CListWindowView {
   void ContinueEntry(int item);
   std::vector<CSwRow*> SelectedQuotedRows() const;
 
-  CGlobal* m_global = nullptr;
+  // Whether the station was there when the view was made (a test may make one without it): only
+  // then does the view reach the station's parts.
+  bool m_station = false;
   CStockWatchFrame* m_frame = nullptr;
   SSwSettings m_settings;
   // Where the window's order dialog last stood; kept for it from one session to the next.

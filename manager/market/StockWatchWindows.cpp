@@ -1,7 +1,9 @@
 #include "manager/market/StockWatchWindows.h"
 
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/MainFrame.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/core/session/WindowRegistry.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
@@ -10,9 +12,9 @@
 namespace {
 
 // The user's spread definitions; the open spreads are read again after OK.
-void RunSpreadListCommand(CGlobal& global, CWnd& mainWindow) {
+void RunSpreadListCommand(CGlobal&, CWnd& mainWindow) {
   CSpreadListDlg dialog(&mainWindow);
-  if (global.DoModal(&dialog, true) == IDOK) global.Cache.ReloadSpreads();
+  if (StationWindows().DoModal(&dialog, true) == IDOK) StationCache().ReloadSpreads();
 }
 
 }  // namespace

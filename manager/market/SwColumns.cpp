@@ -7,12 +7,14 @@
 #include <utility>
 
 #include "guilib/NumberText.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ExchAlertInfo.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/SpreadInfo.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/market/SwSettings.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
@@ -96,9 +98,9 @@ CString PositionText(const Row& row, const Ctx&) {
 
 CString AlertQtyText(const Row& row, const Ctx& ctx) {
   const CExchAlertInfo* alert =
-      MarketShown(row) ? SwFindExchAlert(ctx.global, *row.quoteInfo) : nullptr;
-  if (!alert || alert->CurrentQty == 0 || !ctx.global) return {};
-  return ctx.global->FormatQuantity(std::abs(alert->CurrentQty));
+      MarketShown(row) ? SwFindExchAlert(ctx.cache, *row.quoteInfo) : nullptr;
+  if (!alert || alert->CurrentQty == 0 || !ctx.formatting) return {};
+  return ctx.formatting->FormatQuantity(std::abs(alert->CurrentQty));
 }
 
 // The figure of the symbol's positions a column shows; 0 without a position.
@@ -113,8 +115,9 @@ CString ResultText(const Row& row, const Ctx& ctx) {
 }
 
 CString PnlPerShareText(const Row& row, const Ctx& ctx) {
-  return ctx.global ? ctx.global->FormatNumber(PositionValue<&CItemInfo::AvgUnrealPerShare>(row), 4)
-                    : CString();
+  return ctx.formatting
+             ? ctx.formatting->FormatNumber(PositionValue<&CItemInfo::AvgUnrealPerShare>(row), 4)
+             : CString();
 }
 
 // Money figures of equities and options only.
@@ -170,8 +173,8 @@ CString ExpiryText(const Row& row, const Ctx&) {
 }
 
 CString QuoteNumberText(const Row& row, const Ctx& ctx) {
-  return MarketShown(row) && ctx.global
-             ? ctx.global->FormatNumberGrouped(row.quoteInfo->QuoteNumber(), 0, 0, true)
+  return MarketShown(row) && ctx.formatting
+             ? ctx.formatting->FormatNumberGrouped(row.quoteInfo->QuoteNumber(), 0, 0, true)
              : CString();
 }
 
@@ -498,17 +501,17 @@ const SwColumnTable& SwColumns() {
 }
 
 CString SwPrice(const SSwCellContext& ctx, double value) {
-  if (!ctx.global) {
+  if (!ctx.formatting) {
     CString text;
     text.Format("%.*f", ctx.precision, value);
     return text;
   }
-  return ctx.global->FormatPriceEx(value, ctx.precision);
+  return ctx.formatting->FormatPriceEx(value, ctx.precision);
 }
 
 CString SwSize(const SSwCellContext& ctx, int size) {
   CString text;
-  const bool hundreds = ctx.global && ctx.global->Settings.General.SizeHundreds;
+  const bool hundreds = ctx.appSettings && ctx.appSettings->General.SizeHundreds;
   if (!hundreds) {
     text.Format("%d", size);
   } else if (size % 100 == 0) {
@@ -535,7 +538,7 @@ void SwFormatStaleTexts(const CSwRow& row, const SSwCellContext& ctx) {
     const CString lastPrice = SwPrice(ctx, record.LastPrice);
     CString& last = texts[CSwRow::kTxtLast];
     last = lastPrice;
-    if (ctx.global && ctx.global->Settings.General.ShowLastTick) {
+    if (ctx.appSettings && ctx.appSettings->General.ShowLastTick) {
       if (record.LastTick == 'D') last = "- " + last;
       if (record.LastTick == 'U') last = "+ " + last;
     }
@@ -558,7 +561,7 @@ void SwFormatStaleTexts(const CSwRow& row, const SSwCellContext& ctx) {
   percent(CSwRow::kTxtNetChangePct, record.NetChangePct);
   if (isStale(CSwRow::kTxtVolume)) {
     texts[CSwRow::kTxtVolume] =
-        ctx.global ? ctx.global->FormatQuantity(std::max(0, record.Volume)) : CString();
+        ctx.formatting ? ctx.formatting->FormatQuantity(std::max(0, record.Volume)) : CString();
   }
   price(CSwRow::kTxtChange1, record.OpenChange);
   percent(CSwRow::kTxtChangePct1, record.OpenChangePct);
@@ -568,25 +571,26 @@ void SwFormatStaleTexts(const CSwRow& row, const SSwCellContext& ctx) {
   percent(CSwRow::kTxtChangePct3, record.LowChangePct);
   price(CSwRow::kTxtChange4, record.OpenGap);
   percent(CSwRow::kTxtChangePct4, record.OpenGapPct);
-  if (ctx.global) {
+  if (ctx.formatting) {
     const double statistics[] = {record.ValueD2(), record.ValueD3(), record.ValueD4()};
     for (int i = 0; i < 3; ++i) {
       const auto text = static_cast<CSwRow::Text>(CSwRow::kTxtAmount1 + i);
-      if (isStale(text)) texts[text] = ctx.global->FormatNumberGrouped(statistics[i], 2, 2, true);
+      if (isStale(text))
+        texts[text] = ctx.formatting->FormatNumberGrouped(statistics[i], 2, 2, true);
     }
   }
   if (isStale(CSwRow::kTxtAvgVolume)) {
     CString& avgVolume = texts[CSwRow::kTxtAvgVolume];
     avgVolume.Empty();
-    if (ctx.global && record.AvgVolume() > 0) {
+    if (ctx.formatting && record.AvgVolume() > 0) {
       avgVolume =
-          ctx.global->FormatNumber(record.AvgVolume(), 0) + LoadResText(kThousandsSuffixText);
+          ctx.formatting->FormatNumber(record.AvgVolume(), 0) + LoadResText(kThousandsSuffixText);
     }
   }
 }
 
 CString SwTwoDecimals(const SSwCellContext& ctx, double value) {
-  if (ctx.global) return ctx.global->FormatNumberGrouped(value, 2, 2, true);
+  if (ctx.formatting) return ctx.formatting->FormatNumberGrouped(value, 2, 2, true);
   CString text;
   text.Format("%.2f", value);
   return text;
@@ -594,9 +598,9 @@ CString SwTwoDecimals(const SSwCellContext& ctx, double value) {
 
 bool SwQuoteOpened(const CQuoteInfo* record) { return record && record->OpenPrice > 0; }
 
-const CExchAlertInfo* SwFindExchAlert(const CGlobal* global, const CQuoteInfo& quote) {
-  if (!global) return nullptr;
-  return global->Cache.FindExchAlert(quote.Sym, CCodeTexts::GetMarketText(&quote, false));
+const CExchAlertInfo* SwFindExchAlert(const CBaseCache* cache, const CQuoteInfo& quote) {
+  if (!cache) return nullptr;
+  return cache->FindExchAlert(quote.Sym, CCodeTexts::GetMarketText(&quote, false));
 }
 
 void SwTickColors(const SSwSettings& settings, char tick, COLORREF* text, COLORREF* background) {

@@ -11,8 +11,10 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
+class CAppSettings;
+class CBaseCache;
 class CExchAlertInfo;
-class CGlobal;
+class CFormatting;
 class CQuoteInfo;
 struct SSwSettings;
 
@@ -85,10 +87,12 @@ enum Id : int {
 constexpr int kCount = 62;
 }  // namespace swcol
 
-// What the cells read besides the row: the station's formats, the window's settings and price
-// precision. GUI thread only.
+// What the cells read besides the row: the station's formats, settings and records (all three
+// or none), the window's settings and price precision. GUI thread only.
 struct SSwCellContext {
-  CGlobal* global = nullptr;
+  const CFormatting* formatting = nullptr;
+  const CAppSettings* appSettings = nullptr;
+  const CBaseCache* cache = nullptr;
   const SSwSettings* settings = nullptr;
   int precision = 2;
   // The cell's background while its colours are worked out: a column's colour function gives
@@ -124,7 +128,7 @@ inline constexpr std::uint32_t kSwQuoteTexts = [] {
 // "%.2lf" with the thousands separators.
 CString SwTwoDecimals(const SSwCellContext& ctx, double value);
 // Looked up each time it is needed: the cache may drop its alerts while rows live on.
-const CExchAlertInfo* SwFindExchAlert(const CGlobal* global, const CQuoteInfo& quote);
+const CExchAlertInfo* SwFindExchAlert(const CBaseCache* cache, const CQuoteInfo& quote);
 // The colours of an up ('U') or down ('D') tick in the settings' highlight scheme; other ticks
 // leave both as they are.
 void SwTickColors(const SSwSettings& settings, char tick, COLORREF* text, COLORREF* background);

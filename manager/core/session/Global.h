@@ -735,7 +735,7 @@ class CGlobal : public CSettingsHost,
   void SetLoginStationTypeForTest(char type) { m_stationType = type; }
   bool IsAcctMaintAllowed() const override { return m_allowAcctMaint; }
   const CString& GetServerDate() const override { return m_serverDate; }
-  const CString& GetSettlementDate() const { return m_settlementDate; }
+  const CString& GetSettlementDate() const override { return m_settlementDate; }
   const CString& GetPriorTradingDate() const { return m_priorTradingDate; }
   bool IsServerStop() const override { return m_serverStop; }
   bool IsDemo() const override { return m_demo; }

@@ -56,6 +56,8 @@ class CStationSession {
   virtual void ShowServerMessage(CWnd* owner, const CString& text, const CString& caption,
                                  UINT type) = 0;
   virtual void WriteLog(const CString& text) = 0;
+  // The settlement date the login reply gave.
+  virtual const CString& GetSettlementDate() const = 0;
 
  protected:
   CStationSession() = default;

@@ -6,8 +6,16 @@
 #include "guilib/ColumnTable.h"
 #include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameShared.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/activity/AmSettingsDlg.h"
 #include "manager/windows/MarketFrameParts.h"
 #include "msglib/admin/AcctItem.h"
@@ -313,14 +321,13 @@ void CAmFrame::OnFrameReady() {
 
 void CAmFrame::Register() {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CRegisterMsg reg;
   reg.Registering = true;
   for (const MsgTypes type : kAmFlowTypes) reg.AddMsgType(type);
-  for (const auto& [name, account] : global.Cache.GetAccounts()) {
+  for (const auto& [name, account] : StationCache().GetAccounts()) {
     if (!name.IsEmpty()) reg.AddObject(name, false);
   }
-  global.FrameHub.SendRegistration(&reg, this);
+  StationHub().SendRegistration(&reg, this);
 }
 
 OrvTime CAmFrame::ServerNow() const {

@@ -14,9 +14,15 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyActionIds.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/brokers/BobSettingsDlg.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -105,9 +111,8 @@ END_MESSAGE_MAP()
 CBobFrame::CBobFrame() : CBaseFrame(kKind) {
   CString section = kBobTemplateSection;
   if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    section.Format(kBobSectionFormat, global.GetInstanceNumber(kKind));
-    m_firstOfKind = global.CountWindows(kKind) == 0;
+    section.Format(kBobSectionFormat, StationWindows().GetInstanceNumber(kKind));
+    m_firstOfKind = StationWindows().CountWindows(kKind) == 0;
   }
   SetSection(section);
   SetPeriodicFlags(GetPeriodicFlags() | kTimer1s | kTimer5s | kTimer20s);

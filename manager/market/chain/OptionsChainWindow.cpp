@@ -11,6 +11,8 @@
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
@@ -20,8 +22,14 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyActionIds.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/chain/ChainSettings.h"
 #include "manager/market/chain/ChainSettingsSheet.h"
 #include "manager/market/chain/ChainVolatility.h"
@@ -390,9 +398,8 @@ END_MESSAGE_MAP()
 COptionsChainFrame::COptionsChainFrame() : CBaseFrame(kKind) {
   CString section = ChainSectionName(0);
   if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    section = ChainSectionName(global.GetInstanceNumber(kKind));
-    if (const SWindowArgs* args = global.GetOpeningArgs()) m_startSymbol = args->symbol;
+    section = ChainSectionName(StationWindows().GetInstanceNumber(kKind));
+    if (const SWindowArgs* args = StationWindows().GetOpeningArgs()) m_startSymbol = args->symbol;
   }
   SetSection(section);
   // The highlights count down and the values are recomputed on the one-second tick.
@@ -555,10 +562,9 @@ void COptionsChainFrame::SubscribeUnderlying(const CString& text, bool subscribe
   CString symbol = text;
   symbol.Trim();
   if (symbol.IsEmpty() || !m_view || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CString root;
   CString shareClass;
-  global.SplitShareClass(symbol, root, shareClass);
+  StationSymbols().SplitShareClass(symbol, root, shareClass);
   COcRow& underlying = m_view->Chain().Underlying();
   if (subscribe) {
     underlying.symbol = symbol;
@@ -579,7 +585,7 @@ void COptionsChainFrame::SubscribeUnderlying(const CString& text, bool subscribe
     request.SnapQuote = true;
     request.FundamentalData = 17;
     request.AddSym(wire, "");
-    global.FrameHub.SendQuoteRequest(request, this, false, false);
+    StationHub().SendQuoteRequest(request, this, false, false);
   }
   // The underlying's name comes with its snapshot.
   SetWindowTitle(subscribe ? symbol : LoadResText(kTextChainTitle));
@@ -618,19 +624,18 @@ void COptionsChainFrame::SendStrikeRequest(const std::vector<CString>& wireSymbo
 
 void COptionsChainFrame::CancelQuotes(const std::vector<CString>& wireSymbols) {
   if (!HasGlobal() || wireSymbols.empty() || !CancelsAllowed()) return;
-  CGlobal& global = TheGlobal();
   CQuoteRqstMsg request;
   request.Level = 1;
   request.Registering = false;
   request.SnapQuote = false;
   request.FundamentalData = 1;
   for (const CString& wire : wireSymbols) {
-    const CString key = CFrameHub::RecordKeyOf(global, wire);
+    const CString key = CFrameHub::RecordKeyOf(TheGlobal(), wire);
     if (m_spreadView && m_spreadView->UsesQuote(key)) continue;
     if (m_view && m_view->Chain().Shows(key)) continue;
     request.AddSym(wire, "");
   }
-  if (request.GetSymCount() > 0) global.FrameHub.SendQuoteRequest(request, this, false, false);
+  if (request.GetSymCount() > 0) StationHub().SendQuoteRequest(request, this, false, false);
 }
 
 void COptionsChainFrame::QueueCancel(const std::vector<CString>& wireSymbols) {
@@ -927,12 +932,12 @@ void COptionsChainView::SetSymbolText(const CString& text) {
 
 void COptionsChainView::ReadTextFormat() {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  m_format.formatting = &global;
-  m_format.precision = global.Settings.General.Precision;
-  m_format.minPrecision = global.Settings.General.MinPrecision;
-  m_format.showLastTick = global.Settings.General.ShowLastTick;
-  m_format.sizeHundreds = global.Settings.General.SizeHundreds;
+  CAppSettings& settings = StationSettings();
+  m_format.formatting = &StationFormatting();
+  m_format.precision = settings.General.Precision;
+  m_format.minPrecision = settings.General.MinPrecision;
+  m_format.showLastTick = settings.General.ShowLastTick;
+  m_format.sizeHundreds = settings.General.SizeHundreds;
 }
 
 void COptionsChainView::OnInitialUpdate() {
@@ -1410,11 +1415,12 @@ void COptionsChainView::ClearChain() {
 
 void COptionsChainView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   if (reply.RqstId == -4 || !HasGlobal() || !m_frame) return;
-  CGlobal& global = TheGlobal();
+  CBaseCache& cache = StationCache();
+  CSymbolTests& symbols = StationSymbols();
   COcRow& underlying = m_chain.Underlying();
   CString root;
   CString shareClass;
-  global.SplitShareClass(underlying.symbol, root, shareClass);
+  symbols.SplitShareClass(underlying.symbol, root, shareClass);
   const auto& items = reply.GetQuoteItems();
   m_chain.SetToday(GetClock().Now());
   if (!reply.Underlying.IsEmpty()) {
@@ -1435,12 +1441,12 @@ void COptionsChainView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   const char itemLetter = first.MarketLetter == 0 ? '*' : first.MarketLetter;
   if (first.Sym == root && first.Instrument != 'O' && itemLetter == letter) {
     // The underlying's snapshot: its record, then the series.
-    underlying.symbol = global.JoinShareClass(root, letter);
-    underlying.quoteInfo = global.Cache.HoldQuote(global.Cache.FindQuoteInfo(underlying.symbol));
+    underlying.symbol = symbols.JoinShareClass(root, letter);
+    underlying.quoteInfo = cache.HoldQuote(cache.FindQuoteInfo(underlying.symbol));
     bool p1 = false;
     bool p2 = false;
     const int code = first.MarketCode;
-    global.StationCfg.GetMarketPermission(&code, p1, p2);
+    StationConfig().GetMarketPermission(&code, p1, p2);
     underlying.Set(CSwRow::kQuotesPermitted, p1);
     underlying.Set(CSwRow::kHiliteSymbol, m_chain.Settings().finiteHilite);
     if (underlying.quoteInfo) m_chain.SetSpotReference(underlying.quoteInfo->LastPrice);
@@ -1459,18 +1465,18 @@ void COptionsChainView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   // The quotes of the strikes asked for.
   bool attached = false;
   for (const auto& item : items) {
-    const CString sym = global.JoinShareClass(item->Sym, item->MarketLetter);
-    CQuoteInfo* record = global.Cache.FindQuoteInfo(sym);
+    const CString sym = symbols.JoinShareClass(item->Sym, item->MarketLetter);
+    CQuoteInfo* record = cache.FindQuoteInfo(sym);
     COcRow* row = m_chain.FindRow(sym);
     if (!record || !row) continue;
     bool p1 = false;
     bool p2 = false;
     const int code = item->MarketCode;
-    global.StationCfg.GetMarketPermission(&code, p1, p2);
+    StationConfig().GetMarketPermission(&code, p1, p2);
     row->Set(CSwRow::kQuotesPermitted, p1);
     row->rowFlags2 = static_cast<BYTE>(p2 ? (row->rowFlags2 | CSwRow::kQuotesPermitted2)
                                           : (row->rowFlags2 & ~CSwRow::kQuotesPermitted2));
-    attached = m_chain.AttachQuote(sym, global.Cache.HoldQuote(record)) || attached;
+    attached = m_chain.AttachQuote(sym, cache.HoldQuote(record)) || attached;
   }
   if (!attached) return;
   ShowLines();
@@ -1662,9 +1668,8 @@ void COptionsChainView::RecalcAllModels() {
 
 void COptionsChainView::OnQuoteMsg(const CQuoteMsg& update) {
   if (!HasGlobal() || !m_frame) return;
-  CGlobal& global = TheGlobal();
-  if (update.MarketCode != 127 && !global.HasMarketPermission(update.MarketCode)) return;
-  const CString sym = global.JoinShareClass(update.Sym, update.MarketLetter);
+  if (update.MarketCode != 127 && !StationSession().HasMarketPermission(update.MarketCode)) return;
+  const CString sym = StationSymbols().JoinShareClass(update.Sym, update.MarketLetter);
   COcRow* row = m_chain.FindRow(sym);
   COcRow& underlying = m_chain.Underlying();
   const bool isUnderlying = !row && !underlying.symbol.IsEmpty() && sym == underlying.symbol;
@@ -2043,7 +2048,7 @@ void COptionsChainView::OnCreateSpread(UINT id) {
   const SChainLine& chosen = m_chain.Lines()[line];
   const COcRow* option = call ? chosen.call : chosen.put;
   if (!option || !option->quoteInfo) return;
-  CGlobal& global = TheGlobal();
+  CDestServices& dests = StationDests();
   if (pane->GetSpreadCount() >= kMaxSpreads) {
     XMessageBox(GetSafeHwnd(), "The maximum number of spreads are already being monitored.",
                 LoadResText(kTextChainTitle), MB_OK | MB_ICONEXCLAMATION, nullptr);
@@ -2056,24 +2061,24 @@ void COptionsChainView::OnCreateSpread(UINT id) {
   dialog.stock = SpreadTypeHasStock(type) ? TRUE : FALSE;
   dialog.delimiter = COcSpreadView::Delimiter();
   CWndGuard guard(this);
-  if (global.DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
   SSpread spread = BuildSpreadFromChain(type, line, call, dialog.legCount, dialog.stock != FALSE);
   spread.name = dialog.name;
   spread.quantity = 1;
   const CQuoteInfo* underlying = m_chain.Underlying().quoteInfo.get();
-  CString dest = global.GetListExchDest(underlying, 'S');
+  CString dest = dests.GetListExchDest(underlying, 'S');
   dest.Trim();
-  if (dest.IsEmpty()) dest = global.GetListExchDest(underlying, 'O');
+  if (dest.IsEmpty()) dest = dests.GetListExchDest(underlying, 'O');
   spread.destination = dest;
-  spread.account = global.GetDestInfoText(dest, 'O');
+  spread.account = dests.GetDestInfoText(dest, 'O');
   // No account of this station as the destination's default: the account the chain shows, else
   // the station's first.
-  const auto& accounts = global.Cache.GetAccounts();
+  const auto& accounts = StationCache().GetAccounts();
   if (accounts.find(spread.account) == accounts.end()) {
     spread.account = m_chain.SelectedAccount();
     if (spread.account.IsEmpty() && !accounts.empty()) spread.account = accounts.begin()->first;
   }
-  spread.tif = global.GetDestInfoTif(dest, 'O');
+  spread.tif = dests.GetDestInfoTif(dest, 'O');
   // "*" (the instrument's default) or nothing: a day order.
   if (TifStringToCode(spread.tif) == '?') spread.tif = "DAY";
   // A buy pays the ask, a sell takes the bid.

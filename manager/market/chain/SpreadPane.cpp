@@ -12,14 +12,22 @@
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/chain/OptionsChainWindow.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -449,10 +457,9 @@ void COcSpreadView::FormatLegRow(int index, int leg) {
 
 CString COcSpreadView::LegQuoteText(const CQuoteInfo* quote) {
   if (!quote || !HasGlobal()) return CString();
-  const CGlobal& global = TheGlobal();
   const int decimals = PriceDisplayToDecimals(quote->PriceDisplay);
-  return global.FormatPriceEx(quote->BidPrice, decimals) + "/" +
-         global.FormatPriceEx(quote->AskPrice, decimals);
+  return StationFormatting().FormatPriceEx(quote->BidPrice, decimals) + "/" +
+         StationFormatting().FormatPriceEx(quote->AskPrice, decimals);
 }
 
 void COcSpreadView::WriteLegQuote(int index, int leg) {
@@ -638,13 +645,12 @@ void COcSpreadView::RebuildLegIndex() {
 
 void COcSpreadView::SyncLegSubscriptions() {
   if (!HasGlobal() || !m_frame) return;
-  CGlobal& global = TheGlobal();
   // A stock leg is asked for under its share class (none: any), an option leg under the
   // options market.
   const auto wire = [&](const CString& key, bool stock) {
     CString root;
     CString shareClass;
-    global.SplitShareClass(key, root, shareClass);
+    StationSymbols().SplitShareClass(key, root, shareClass);
     if (!stock) return root + "@O";
     return root + "@" + (shareClass.IsEmpty() ? CString("*") : shareClass);
   };
@@ -668,11 +674,11 @@ void COcSpreadView::SyncLegSubscriptions() {
     // Shares are asked for as the underlying's symbol; anything else a leg took was an option.
     CString root;
     CString shareClass;
-    global.SplitShareClass(*it, root, shareClass);
+    StationSymbols().SplitShareClass(*it, root, shareClass);
     dropped.push_back(shareClass == "O" ? root + "@O" : wire(*it, true));
     it = m_subscribed.erase(it);
   }
-  if (request.GetSymCount() > 0) global.FrameHub.SendQuoteRequest(request, m_frame, false, false);
+  if (request.GetSymCount() > 0) StationHub().SendQuoteRequest(request, m_frame, false, false);
   if (!dropped.empty()) m_frame->CancelQuotes(dropped);
 }
 
@@ -762,7 +768,6 @@ BOOL COcSpreadView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint point) {
 
 void COcSpreadView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   if (reply.RqstId != kRequestId || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   if (!reply.Underlying.IsEmpty()) {
     // The options of an underlying, once: the legs' series lists.
     const CString underlying = reply.Underlying;
@@ -773,7 +778,7 @@ void COcSpreadView::OnQuoteReply(const CQuoteRplyMsg& reply) {
       const char side = item->PutCall == 'C' ? 'C' : 'P';
       const CString expiry = item->ExpirationDate.GetString();
       sorted.push_back({{expiry, item->StrikePrice(), side},
-                        {global.JoinShareClass(item->Sym, item->MarketLetter),
+                        {StationSymbols().JoinShareClass(item->Sym, item->MarketLetter),
                          SeriesText(expiry, item->StrikePrice(), side)}});
     }
     std::sort(sorted.begin(), sorted.end(),
@@ -792,9 +797,9 @@ void COcSpreadView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   // A leg's quote came: its spreads find it, by the leg's symbol, from now on.
   bool changed = false;
   for (const auto& item : reply.GetQuoteItems()) {
-    const CString key = global.JoinShareClass(item->Sym, item->MarketLetter);
+    const CString key = StationSymbols().JoinShareClass(item->Sym, item->MarketLetter);
     const auto legs = m_legIndex.find(key);
-    if (!global.Cache.FindQuoteInfo(key) || legs == m_legIndex.end()) continue;
+    if (!StationCache().FindQuoteInfo(key) || legs == m_legIndex.end()) continue;
     for (const auto& [index, leg] : legs->second) {
       UpdateOpenClose(m_entries[static_cast<std::size_t>(index)]->spread);
       m_dirty.insert(index);
@@ -810,9 +815,9 @@ void COcSpreadView::OnQuoteReply(const CQuoteRplyMsg& reply) {
 
 void COcSpreadView::OnQuoteUpdate(const CQuoteMsg& update) {
   if (m_legIndex.empty() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  if (update.MarketCode != 127 && !global.HasMarketPermission(update.MarketCode)) return;
-  const auto legs = m_legIndex.find(global.JoinShareClass(update.Sym, update.MarketLetter));
+  if (update.MarketCode != 127 && !StationSession().HasMarketPermission(update.MarketCode)) return;
+  const auto legs =
+      m_legIndex.find(StationSymbols().JoinShareClass(update.Sym, update.MarketLetter));
   if (legs == m_legIndex.end()) return;
   for (const auto& [index, leg] : legs->second) m_dirty.insert(index);
 }
@@ -1202,11 +1207,10 @@ void COcSpreadView::WriteSettings(const CSettingsSection& section, bool own) con
 // --- Sending -------------------------------------------------------------------------------------
 
 bool COcSpreadView::BuildSpreadOrder(const SSpread& s, COrderMsg& order, CString& refusal) const {
-  CGlobal& global = TheGlobal();
   const SSpreadPrices prices = CalcSpreadPrices(s, Quotes());
   order.AddReason(MsgReasons::Create);
   order.OrderFlags2 |= COrderMsg::kFlag2ComplexOption;
-  order.Source = global.CmdLine.StartedByManager ? 'M' : 'S';
+  order.Source = StationCmdLine().StartedByManager ? 'M' : 'S';
   order.Instrument = 'O';
   order.Sym = s.name;
   order.Underlying = s.underlying;
@@ -1218,11 +1222,11 @@ bool COcSpreadView::BuildSpreadOrder(const SSpread& s, COrderMsg& order, CString
   order.Qty = s.quantity;
   order.Display = s.quantity;
   order.SpreadId = BuildSpreadKey(s, Quotes());
-  order.CoverUncover = global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
+  order.CoverUncover = StationSettings().Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
   const COcRow* underlying =
       m_frame && m_frame->GetView() ? &m_frame->GetView()->Chain().Underlying() : nullptr;
-  order.Currency = global.GetSymbolCurrency(s.destination, 'O',
-                                            underlying ? underlying->quoteInfo.get() : nullptr);
+  order.Currency = StationDests().GetSymbolCurrency(
+      s.destination, 'O', underlying ? underlying->quoteInfo.get() : nullptr);
   // The spread's own numbers: a credit shown in parentheses is still a credit.
   order.BidPrice = prices.bid;
   order.AskPrice = prices.ask;
@@ -1235,8 +1239,8 @@ bool COcSpreadView::BuildSpreadOrder(const SSpread& s, COrderMsg& order, CString
   } else if (!base.IsEmpty() && base.Find(LoadResText(kTextAskPlus)) >= 0) {
     price = DoubleToString(offset + prices.ask, false);
   }
-  global.OrderChecker.ApplyOrderTypeText(&order, price, s.orderType, OrvAtof(s.auxPrice.Str()),
-                                         nullptr);
+  StationOrderChecker().ApplyOrderTypeText(&order, price, s.orderType, OrvAtof(s.auxPrice.Str()),
+                                           nullptr);
   const bool choose = AccountChoosesOpenClose(s.account);
   for (const SSpreadLeg& leg : s.legs) {
     if (leg.locked) continue;
@@ -1273,19 +1277,17 @@ bool COcSpreadView::BuildSpreadOrder(const SSpread& s, COrderMsg& order, CString
 }
 
 void COcSpreadView::DropPendingLegs(const COrderMsg& order) const {
-  CGlobal& global = TheGlobal();
   for (const auto& leg : order.Legs) {
     if (leg->LegTempId.IsEmpty()) continue;
     COrderMsg pending;
     pending.Instrument = leg->LegInstrument;
     pending.TempId = leg->LegTempId;
-    global.Cache.RemovePendingOrder(&pending);
+    StationCache().RemovePendingOrder(&pending);
   }
 }
 
 void COcSpreadView::SendSpreadOrder(int index) {
   if (index < 0 || index >= GetSpreadCount() || !HasGlobal() || !m_frame) return;
-  CGlobal& global = TheGlobal();
   SSpread& s = m_entries[static_cast<std::size_t>(index)]->spread;
   const CString caption = LoadResText(kTextChainTitle);
   if (!LegsMatchType(s, Quotes())) {
@@ -1300,14 +1302,14 @@ void COcSpreadView::SendSpreadOrder(int index) {
     m_grid->RedrawRow(SpreadRowOf(index));
   }
   if (s.legs.empty()) return;
-  auto& accounts = global.Cache.GetAccounts();
+  auto& accounts = StationCache().GetAccounts();
   if (s.account.IsEmpty()) return static_cast<void>(Warn(LoadResText(kTextNoAccountEx)));
   if (accounts.find(s.account) == accounts.end())
     return static_cast<void>(Warn(LoadResText(kTextUnknownAccount)));
   if (s.destination.IsEmpty()) return static_cast<void>(Warn(LoadResText(kTextNoDest)));
   if (s.tif.IsEmpty()) return static_cast<void>(Warn(LoadResText(kTextChooseTif)));
   if (s.name.IsEmpty()) return static_cast<void>(Warn("Spread order is missing name."));
-  const std::uint32_t rights = global.StationCfg.Features3;
+  const std::uint32_t rights = StationConfig().Features3;
   if ((rights & kComplexOptions) == 0 &&
       !((rights & kCoveredCallsOnly) != 0 && IsCoveredCallType(s.type))) {
     Warn((rights & kCoveredCallsOnly) != 0 ? "Trader entitled for Covered Calls only."
@@ -1322,11 +1324,11 @@ void COcSpreadView::SendSpreadOrder(int index) {
   CWndGuard guard(this);
   double amount = 0;
   {
-    COrderChecker::CSpreadLegsScope spreadLegs(global.OrderChecker, order);
+    COrderChecker::CSpreadLegsScope spreadLegs(StationOrderChecker(), order);
     for (const auto& leg : order.Legs) {
       COrderMsg legOrder;
       CMsgConversions::LegToOrderMsg(&legOrder, leg.get(), &order);
-      const CString tempId = global.FrameHub.SendOrder(&legOrder, m_frame, nullptr, false);
+      const CString tempId = StationHub().SendOrder(&legOrder, m_frame, nullptr, false);
       if (!guard.IsAlive()) return;
       if (tempId.IsEmpty()) {
         DropPendingLegs(order);
@@ -1336,7 +1338,7 @@ void COcSpreadView::SendSpreadOrder(int index) {
       amount += legOrder.ApproxPrice;
     }
   }
-  const MiscKeys& misc = global.Settings.Misc;
+  const MiscKeys& misc = StationSettings().Misc;
   if (misc.OrderConfirm) {
     order.ApproxPrice = amount;
     if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame)) {
@@ -1354,7 +1356,7 @@ void COcSpreadView::SendSpreadOrder(int index) {
       const UINT text = check.result == SPriceLimitCheck::kAboveAsk ? kTextAboveAsk : kTextBelowBid;
       const int answer = XMessageBox(
           m_frame->GetSafeHwnd(),
-          FormatResText(text, global.FormatNumber(check.bound, 4).GetString()),
+          FormatResText(text, StationFormatting().FormatNumber(check.bound, 4).GetString()),
           LoadResText(kTextWarnCaption), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, nullptr);
       if (!guard.IsAlive()) return;
       if (answer != IDYES) {
@@ -1363,15 +1365,15 @@ void COcSpreadView::SendSpreadOrder(int index) {
       }
     }
   }
-  if (!global.HasMainConnection()) {
+  if (!StationSession().HasMainConnection()) {
     DropPendingLegs(order);
     Warn(LoadResText(kTextNotConnected));
     return;
   }
   // The spread goes out through the order checker, as every order a window sends; what it
   // refuses takes its legs' pending orders with it.
-  global.FrameHub.SendOrder(&order, m_frame, nullptr, true);
-  if (guard.IsAlive() && !global.OrderChecker.LastPassSent()) DropPendingLegs(order);
+  StationHub().SendOrder(&order, m_frame, nullptr, true);
+  if (guard.IsAlive() && !StationOrderChecker().LastPassSent()) DropPendingLegs(order);
 }
 
 void COcSpreadView::OnSend() {

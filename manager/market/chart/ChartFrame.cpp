@@ -2,11 +2,15 @@
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/market/chart/ChartWindow.h"
 #include "manager/windows/MarketFrameParts.h"
@@ -145,11 +149,10 @@ void CChartFrame::ApplySymbol(const CString& typed, bool registering) {
   }
   CString text = typed;
   text.Trim();
-  CGlobal& global = TheGlobal();
   if (!text.IsEmpty()) {
     CString root;
     CString shareClass;
-    global.SplitShareClass(text, root, shareClass);
+    StationSymbols().SplitShareClass(text, root, shareClass);
     if (shareClass.IsEmpty()) shareClass = "*";
     CQuoteRqstMsg request;
     request.AddSym(root, shareClass.Left(1));
@@ -159,8 +162,8 @@ void CChartFrame::ApplySymbol(const CString& typed, bool registering) {
     request.SnapQuote = registering;
     request.TimeSalesType = 'N';
     request.FundamentalData = 1;
-    if (global.Settings.General.UseClosePrice) request.SpecialInst = 1;
-    global.FrameHub.SendQuoteRequest(request, this, true, false);
+    if (StationSettings().General.UseClosePrice) request.SpecialInst = 1;
+    StationHub().SendQuoteRequest(request, this, true, false);
   }
 }
 

@@ -8,9 +8,13 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/chart/ChartDates.h"
 #include "manager/market/chart/ChartWindow.h"
 #include "msglib/core/QuoteMsg.h"
@@ -342,11 +346,10 @@ void CChartView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   if (items.empty() || !items[0] || !HasGlobal() || !m_frame) return;
   const CQuoteItem& item = *items[0];
   if (item.Sym != m_symbol) return;
-  CGlobal& global = TheGlobal();
-  if (item.MarketCode != 127 && !global.HasMarketPermission(item.MarketCode)) return;
-  CQuoteInfo* record = global.Cache.FindQuoteInfo(m_symbol);
+  if (item.MarketCode != 127 && !StationSession().HasMarketPermission(item.MarketCode)) return;
+  CQuoteInfo* record = StationCache().FindQuoteInfo(m_symbol);
   if (!record) return;
-  m_record = global.Cache.HoldQuote(record);
+  m_record = StationCache().HoldQuote(record);
   m_companyName = reply.CompanyName;
   RequestChart('=', m_requestedCount);
   AddSymbolTab(m_symbol);
@@ -524,8 +527,8 @@ void CChartView::OnChartReply(CChartRplyMsg& reply) {
     if (!FillTimeText(bar->BarTime, remembered) && badTime.IsEmpty()) badTime = bar->BarTime;
   }
   if (!badTime.IsEmpty()) {
-    ShowServerReplyBox(this, badTime.TrimRight('0').GetString(), LoadResText(kTextChartCaption),
-                       MB_OK | MB_ICONWARNING);
+    StationSession().ShowServerMessage(this, badTime.TrimRight('0').GetString(),
+                                       LoadResText(kTextChartCaption), MB_OK | MB_ICONWARNING);
   }
 
   int added = 0;
@@ -576,8 +579,7 @@ void CChartView::OnChartReply(CChartRplyMsg& reply) {
 
 void CChartView::OnQuoteUpdate(const CQuoteMsg& quote) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  if (quote.MarketCode != 127 && !global.HasMarketPermission(quote.MarketCode)) return;
+  if (quote.MarketCode != 127 && !StationSession().HasMarketPermission(quote.MarketCode)) return;
   if (!m_dataLoaded) return;
   const CString time = quote.UpdateTime.Get();
   if (m_settings.timeRange &&
@@ -585,7 +587,7 @@ void CChartView::OnQuoteUpdate(const CQuoteMsg& quote) {
     return;
   }
   if (quote.Sym != m_symbol || quote.MarketLetter != '*') return;
-  const bool prePost = global.Settings.General.PrePostTrades;
+  const bool prePost = StationSettings().General.PrePostTrades;
   const bool trade = (quote.Presence[0] & CQuoteMsg::kHasLast) != 0 ||
                      (prePost && (quote.Presence[0] & CQuoteMsg::kHasAltLast) != 0);
   if (!trade || m_chart.RecordCount() == 0) return;

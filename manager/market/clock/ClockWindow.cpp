@@ -5,7 +5,9 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
@@ -153,8 +155,7 @@ CClockView::~CClockView() = default;
 
 CTimeSpan CClockView::TimeDelta() {
   if (!HasGlobal()) return CTimeSpan();
-  const CGlobal& global = TheGlobal();
-  return CTimeSpan(global.GetServerTimeOffset() + global.GetTimeZoneOffset());
+  return CTimeSpan(StationSession().GetServerTimeOffset() + StationSession().GetTimeZoneOffset());
 }
 
 CSettingsSection CClockView::Section() const {

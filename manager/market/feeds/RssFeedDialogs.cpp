@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "guilib/TextIds.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/feeds/RssFeedWindow.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"

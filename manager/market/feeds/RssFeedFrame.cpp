@@ -4,7 +4,10 @@
 
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/feeds/FeedXml.h"
 #include "manager/market/feeds/RssFeedWindow.h"
 #include "platform/loop/MsgLoop.h"

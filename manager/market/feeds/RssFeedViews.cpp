@@ -5,7 +5,8 @@
 
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/feeds/RssFeedWindow.h"
 #include "platform/base/Time.h"
 #include "platform/res/ResourceModule.h"

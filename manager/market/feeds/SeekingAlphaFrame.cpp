@@ -5,7 +5,12 @@
 
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
-#include "manager/core/session/Global.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/feeds/FeedXml.h"
 #include "manager/market/feeds/SeekingAlphaWindow.h"
 #include "manager/windows/MarketFrameParts.h"
@@ -231,25 +236,23 @@ void CSeekingAlphaFrame::ApplyFilter(bool broadcast) {
   SetWindowTitle(CString());
   if (m_listView) m_listView->RefillList();
   if (m_settings.multiSymbol || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   if (broadcast && GetLinkGroup() > 0) {
-    global.FrameHub.BroadcastLinkSymbol(m_appliedSymbol, CString(), GetLinkGroup(), nullptr, this,
-                                        false, 0.0, 0);
+    StationHub().BroadcastLinkSymbol(m_appliedSymbol, CString(), GetLinkGroup(), nullptr, this,
+                                     false, 0.0, 0);
   }
   RequestCompanyName();
 }
 
 void CSeekingAlphaFrame::RequestCompanyName() {
   if (m_appliedSymbol.IsEmpty() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CQuoteRqstMsg quote;
   quote.AddSym(m_appliedSymbol.GetString(), "*");
   quote.Level = 1;
   quote.Registering = true;
   quote.SnapQuote = true;
   quote.FundamentalData = 1;
-  if (global.Settings.General.UseClosePrice) quote.SpecialInst = 1;
-  global.FrameHub.SendQuoteRequest(quote, this, false, false);
+  if (StationSettings().General.UseClosePrice) quote.SpecialInst = 1;
+  StationHub().SendQuoteRequest(quote, this, false, false);
 }
 
 void CSeekingAlphaFrame::OnQuoteReply(CQuoteRplyMsg* reply) {

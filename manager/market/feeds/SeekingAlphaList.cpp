@@ -4,7 +4,8 @@
 
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/feeds/SeekingAlphaWindow.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Cursors.h"

@@ -1,9 +1,13 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/fundamental/FunDataSettingsDlg.h"
 #include "manager/market/fundamental/FunDataWindow.h"
 #include "msglib/core/QuoteMsg.h"
@@ -13,6 +17,8 @@
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/draw/DC.h"
 
 namespace {
 constexpr int kFunDataWidth = 440;
@@ -161,10 +167,9 @@ void CFunDataFrame::RequestQuote(const CString& typed, bool registering) {
   CString text = typed;
   text.Trim();
   if (text.IsEmpty() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CString root;
   CString shareClass;
-  global.SplitShareClass(text, root, shareClass);
+  StationSymbols().SplitShareClass(text, root, shareClass);
   if (shareClass.IsEmpty()) shareClass = "*";
   m_root = root;
   m_shareClass = shareClass[0];
@@ -178,7 +183,7 @@ void CFunDataFrame::RequestQuote(const CString& typed, bool registering) {
   request.TimeSalesType = 'N';
   request.RqstFields = -1;
   request.FundamentalData = 1;
-  if (global.Settings.General.UseClosePrice) request.SpecialInst = 1;
+  if (StationSettings().General.UseClosePrice) request.SpecialInst = 1;
   if (!registering) {
     m_root.Empty();
     m_shareClass = 0;
@@ -186,7 +191,7 @@ void CFunDataFrame::RequestQuote(const CString& typed, bool registering) {
   }
   // Reset before the request: the hub may answer it from the cache before it returns.
   SetWindowTitle(CString());
-  global.FrameHub.SendQuoteRequest(request, this, true, false);
+  StationHub().SendQuoteRequest(request, this, true, false);
 }
 
 void CFunDataFrame::Resubscribe() {

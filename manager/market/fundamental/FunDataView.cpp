@@ -4,9 +4,15 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/fundamental/FunDataWindow.h"
 #include "manager/market/news/NewsWindow.h"
 #include "msglib/core/QuoteMsg.h"
@@ -171,7 +177,7 @@ void CFunDataView::OnInitialUpdate() {
       m_frame->GetStatusBar()->ShowWindow(SW_HIDE);
     }
   }
-  if (HasGlobal()) m_cells.SetFormatting(&TheGlobal());
+  if (HasGlobal()) m_cells.SetFormatting(&StationFormatting());
   m_dropTarget.Register(this);
   ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_font);
   SetUpList(false);
@@ -348,11 +354,10 @@ void CFunDataView::FillValues() {
 void CFunDataView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   const CQuoteItem* item = reply.GetQuoteItems().empty() ? nullptr : reply.GetQuoteItems()[0].get();
   if (!item || !m_frame || !HasGlobal() || item->Sym != m_frame->GetRequestedRoot()) return;
-  CGlobal& global = TheGlobal();
-  CQuoteInfo* record = global.Cache.FindQuoteInfo(
-      global.JoinShareClass(item->Sym, item->MarketLetter == '*' ? 0 : item->MarketLetter));
+  CQuoteInfo* record = StationCache().FindQuoteInfo(StationSymbols().JoinShareClass(
+      item->Sym, item->MarketLetter == '*' ? 0 : item->MarketLetter));
   if (!record) return;
-  m_record = global.Cache.HoldQuote(record);
+  m_record = StationCache().HoldQuote(record);
   m_frame->SetShareClass(item->MarketLetter);
   m_companyName = reply.CompanyName;
   m_frame->ShowCompanyTitle(m_companyName);
@@ -361,7 +366,7 @@ void CFunDataView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     bar->SymbolBox().AddStringToHistory();
     bar->SetDlgItemText(CFunDataSymbolBar::kCompanyText, m_companyName);
   }
-  m_quotesPermitted = global.HasMarketPermission(item->MarketCode);
+  m_quotesPermitted = StationSession().HasMarketPermission(item->MarketCode);
   FillValues();
 }
 

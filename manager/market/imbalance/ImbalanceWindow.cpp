@@ -7,10 +7,15 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ExchAlertInfo.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/imbalance/ImbalanceSettingsDlg.h"
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
 #include "manager/windows/MarketFrameParts.h"
@@ -23,6 +28,7 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -97,9 +103,8 @@ END_MESSAGE_MAP()
 CImbMonFrame::CImbMonFrame() : CBaseFrame(kKind) {
   CString section = kImbTemplateSection;
   if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    section.Format(kImbSectionFormat, global.GetInstanceNumber(kKind));
-    m_firstWindow = global.CountWindows(kKind) == 0;
+    section.Format(kImbSectionFormat, StationWindows().GetInstanceNumber(kKind));
+    m_firstWindow = StationWindows().CountWindows(kKind) == 0;
   }
   SetSection(section);
   SetPeriodicFlags(GetPeriodicFlags() | kTimer1s);
@@ -190,19 +195,18 @@ void CImbMonFrame::Subscribe() {
 
 void CImbMonFrame::RequestLists() {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   // The replies build the rows again.
   if (m_view) m_view->ClearRows();
   CMdxListRqst2Msg home;
-  global.FrameHub.SendMdxRequest(home, this);
+  StationHub().SendMdxRequest(home, this);
   std::vector<MsgTypes> further(std::begin(kImbFurtherLists), std::end(kImbFurtherLists));
-  if (global.HasMarketPermission(kSecondListMarket)) {
+  if (StationSession().HasMarketPermission(kSecondListMarket)) {
     further.push_back(MsgTypes::NasdaqMdxListRqstMsg);
   }
   for (const MsgTypes type : further) {
     CMdxListRqst2Msg request;
     request.MsgType = type;
-    global.SendToQuoteServer(&request, request.Object, GetWireId(), true);
+    StationSession().SendToQuoteServer(&request, request.Object, GetWireId(), true);
   }
 }
 
@@ -633,7 +637,7 @@ void CImbMonView::SendSymbolToOrderWindow() {
 
 void CImbMonView::DoDoubleClickAction(const CExchAlertInfo& record) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  CStationWindows& windows = StationWindows();
   SWindowArgs args;
   args.symbol = record.Symbol;
   switch (m_look.doubleClickAction) {
@@ -644,22 +648,22 @@ void CImbMonView::DoDoubleClickAction(const CExchAlertInfo& record) {
       SendSymbolToOrderWindow();
       break;
     case kLevelOne:
-      global.OpenLevelOneWindow(args);
+      windows.OpenLevelOneWindow(args);
       break;
     case kLevelTwo:
-      global.OpenLevelTwoWindow(args);
+      windows.OpenLevelTwoWindow(args);
       break;
     case kMiniTicket:
-      global.OpenMiniOeWindow(record.Symbol);
+      windows.OpenMiniOeWindow(record.Symbol);
       break;
     case kChartProgram:
-      global.StartChartProgram(false, record.Symbol);
+      windows.StartChartProgram(false, record.Symbol);
       break;
     case kChart:
-      global.OpenChartWindow(record.Symbol);
+      windows.OpenChartWindow(record.Symbol);
       break;
     case kMarketStatus:
-      global.OpenMdxWindow(record.Symbol);
+      windows.OpenMdxWindow(record.Symbol);
       break;
     default:
       break;

@@ -4,7 +4,11 @@
 
 #include "guilib/NumberText.h"
 #include "manager/core/frame/BaseFrame.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/MsgConversions.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
@@ -41,10 +45,10 @@ BEGIN_MESSAGE_MAP(CLocateOfferDlg, CDialog)
 ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-void CLocateOfferDlg::Open(CGlobal& global, const COrderUpdateMsg& update) {
+void CLocateOfferDlg::Open(CStationWindows& windows, const COrderUpdateMsg& update) {
   // Placed over the locate window, else over the newest frame.
-  CWnd* placeOver = global.FindFrameOfKind(kLocateKind);
-  if (!placeOver && !global.GetFrameList().empty()) placeOver = global.GetFrameList().back();
+  CWnd* placeOver = windows.FindFrameOfKind(kLocateKind);
+  if (!placeOver && !windows.GetFrameList().empty()) placeOver = windows.GetFrameList().back();
   auto dialog = std::make_unique<CLocateOfferDlg>(update, placeOver);
   // The dialog owns itself from here: it frees itself once its window is gone.
   if (dialog->Create(kTemplate, nullptr)) dialog.release()->ShowWindow(SW_SHOW);
@@ -91,10 +95,9 @@ BOOL CLocateOfferDlg::OnInitDialog() {
     if (HasGlobal()) {
       constexpr int kShownDecimals = 2;
       constexpr int kMostDecimals = 6;
-      CGlobal& global = TheGlobal();
-      SetDlgItemText(kOfferPrice, global.FormatNumberGrouped(update.OfferPrice, kShownDecimals,
-                                                             kMostDecimals, false));
-      SetDlgItemText(kOfferTime, OfferMomentText(DateTimeToText(global.GetServerTime())));
+      SetDlgItemText(kOfferPrice, StationFormatting().FormatNumberGrouped(
+                                      update.OfferPrice, kShownDecimals, kMostDecimals, false));
+      SetDlgItemText(kOfferTime, OfferMomentText(DateTimeToText(StationSession().GetServerTime())));
     }
     return TRUE;
   }
@@ -121,18 +124,18 @@ BOOL CLocateOfferDlg::OnInitDialog() {
 
 void CLocateOfferDlg::Answer(MsgReasons reason) {
   if (!IsOffer() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  CDataSocket* main = global.GetMainConnection();
+  CStationSession& session = StationSession();
+  CDataSocket* main = session.GetMainConnection();
   if (!main) return;
   COrderMsg order;
   CMsgConversions::OrderUpdateMsgToOrderMsg(&order, m_update.get());
   order.SetReason(reason);
   order.Qty = m_update->OfferQty;
   main->SetSourceInfo(&order);
-  order.OriginPid = global.GetUserId();
+  order.OriginPid = session.GetUserId();
   order.OriginHostName = order.SourceHostName.Str();
   order.OriginIp = order.SourceIp.Str();
-  global.SendToServer(&order);
+  session.SendToServer(&order);
 }
 
 void CLocateOfferDlg::OnOK() {

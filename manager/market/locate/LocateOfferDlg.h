@@ -12,7 +12,7 @@
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/Dialog.h"
 
-class CGlobal;
+class CStationWindows;
 
 class CLocateOfferDlg : public CDialog {
  public:
@@ -30,7 +30,7 @@ class CLocateOfferDlg : public CDialog {
   static constexpr UINT kBoldLabel = 1009;
 
   // Opens the dialog of a locate answer of this station; the station's windows place it.
-  static void Open(CGlobal& global, const COrderUpdateMsg& update);
+  static void Open(CStationWindows& windows, const COrderUpdateMsg& update);
   // The dialogs open now, oldest first.
   static const std::vector<CLocateOfferDlg*>& OpenDialogs();
 

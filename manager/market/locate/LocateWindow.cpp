@@ -9,9 +9,18 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/windows/MarketFrameParts.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
@@ -301,14 +310,13 @@ void CLocateFrame::OnFrameReady() {
 
 void CLocateFrame::Register() {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CRegisterMsg reg;
   reg.Registering = true;
   reg.AddMsgType(MsgTypes::BulletOrderUpdateMsg);
-  for (const auto& [name, account] : global.Cache.GetAccounts()) {
+  for (const auto& [name, account] : StationCache().GetAccounts()) {
     if (!name.IsEmpty()) reg.AddObject(name, false);
   }
-  global.FrameHub.SendRegistration(&reg, this);
+  StationHub().SendRegistration(&reg, this);
 }
 
 void CLocateFrame::FillRows() {
@@ -415,15 +423,14 @@ BOOL CLocateFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CLocateFrame::SendLocate() {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  CDataSocket* main = global.GetMainConnection();
+  CDataSocket* main = StationSession().GetMainConnection();
   if (!main) {
     XMessageBox(GetSafeHwnd(), LoadResText(kTextNotConnected), LoadResText(kTextDomeCaption),
                 MB_OK | MB_ICONWARNING, nullptr);
     return;
   }
   const SLocateEntry entry = m_bar.ReadEntry();
-  const auto& accounts = global.Cache.GetAccounts();
+  const auto& accounts = StationCache().GetAccounts();
   const auto refusal = CheckLocateEntry(entry, [&](const CString& name) -> std::optional<int> {
     const auto found = accounts.find(name);
     if (found == accounts.end() || !found->second) return std::nullopt;
@@ -437,12 +444,12 @@ void CLocateFrame::SendLocate() {
     if (CWnd* control = m_bar.GetDlgItem(refusal->controlId)) control->SetFocus();
     return;
   }
-  COrderMsg request = LocateRequestFor(entry, global.CmdLine.Pid);
+  COrderMsg request = LocateRequestFor(entry, StationCmdLine().Pid);
   main->SetSourceInfo(&request);
   request.OriginHostName = request.SourceHostName.Str();
   request.OriginIp = request.SourceIp.Str();
-  request.SourceThreadId = global.FrameHub.RequesterWireId(this);
-  global.SendToServer(&request);
+  request.SourceThreadId = StationHub().RequesterWireId(this);
+  StationSession().SendToServer(&request);
   m_bar.Reset();
 }
 

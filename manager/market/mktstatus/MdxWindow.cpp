@@ -8,12 +8,19 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MdxInfo.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/HotKeyActionIds.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/mktstatus/MdxDialogs.h"
 #include "manager/windows/MarketFrameParts.h"
 #include "msglib/marketdata/Alert2Msg.h"
@@ -29,6 +36,7 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/PaintDC.h"
@@ -248,18 +256,18 @@ END_MESSAGE_MAP()
 CMdxFrame::CMdxFrame() : CBaseFrame(kKind) {
   CString section = kMdxTemplateSection;
   if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    section.Format(kMdxSectionFormat, global.GetInstanceNumber(kKind));
-    m_firstWindow = global.CountWindows(kKind) == 0;
-    if (const SWindowArgs* args = global.GetOpeningArgs(); args && !args->texts.empty()) {
+    CStationWindows& windows = StationWindows();
+    section.Format(kMdxSectionFormat, windows.GetInstanceNumber(kKind));
+    m_firstWindow = windows.CountWindows(kKind) == 0;
+    if (const SWindowArgs* args = windows.GetOpeningArgs(); args && !args->texts.empty()) {
       m_initialSymbol = args->texts.front();
     }
     // The first window of a layout that holds none takes what the last closed window left.
     if (section == kMdxFirstSection) {
-      const CSettingsSection first(global.GetLayoutFileName(), section);
+      const CSettingsSection first(windows.GetLayoutFileName(), section);
       if (first.Entries().empty()) {
         const std::vector<SettingsEntry> defaults =
-            CSettingsSection(global.GetLayoutFileName(), kMdxTemplateSection).Entries();
+            CSettingsSection(windows.GetLayoutFileName(), kMdxTemplateSection).Entries();
         if (!defaults.empty()) first.Replace(defaults);
       }
     }
@@ -338,18 +346,17 @@ void CMdxFrame::RegisterAlerts(bool registering) {
 void CMdxFrame::RequestLists() {
   if (m_view) m_view->ResetRows();
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CMdxListRqst2Msg home;
-  global.FrameHub.SendMdxRequest(home, this);
+  StationHub().SendMdxRequest(home, this);
   std::vector<MsgTypes> further = {MsgTypes::BovespaMdxListRqstMsg, MsgTypes::TmxMdxListRqstMsg,
                                    MsgTypes::ArcaMdxListRqstMsg};
-  if (global.HasMarketPermission(kNasdaqListMarket)) {
+  if (StationSession().HasMarketPermission(kNasdaqListMarket)) {
     further.push_back(MsgTypes::NasdaqMdxListRqstMsg);
   }
   for (const MsgTypes type : further) {
     CMdxListRqst2Msg request;
     request.MsgType = type;
-    global.SendToQuoteServer(&request, request.Object, GetWireId(), true);
+    StationSession().SendToQuoteServer(&request, request.Object, GetWireId(), true);
   }
 }
 
@@ -375,16 +382,15 @@ void CMdxFrame::OnReplyMsg(CBaseMsg* msg) {
 
 void CMdxFrame::SendNameRequest(const CString& symbol, bool registering) {
   if (!HasGlobal() || symbol.IsEmpty()) return;
-  CGlobal& global = TheGlobal();
   CQuoteRqstMsg quote;
   quote.AddSym(symbol.GetString(), "*");
   quote.Level = 1;
   quote.FundamentalData = 1;
   quote.Registering = registering;
   quote.SnapQuote = registering;
-  if (global.Settings.General.UseClosePrice) quote.SpecialInst = 1;
+  if (StationSettings().General.UseClosePrice) quote.SpecialInst = 1;
   // The name comes with the server's reply only: a cached record does not carry it.
-  global.FrameHub.SendQuoteRequest(quote, this, false, false);
+  StationHub().SendQuoteRequest(quote, this, false, false);
 }
 
 void CMdxFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
@@ -441,21 +447,21 @@ void CMdxFrame::UpdateTitle() {
 
 void CMdxFrame::UpdateStatusTotals() {
   if (!m_statusBar || !m_view || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   std::int64_t infoBuy = 0;
   std::int64_t infoSell = 0;
   std::int64_t regBuy = 0;
   std::int64_t regSell = 0;
   // Every symbol the window heard of has its record in the cache, made from the same messages.
   for (const CString& symbol : m_view->SeenSymbols()) {
-    const CMdxInfo* info = global.Cache.FindMdxInfo(symbol);
+    const CMdxInfo* info = StationCache().FindMdxInfo(symbol);
     if (!info) continue;
     (info->ExchQty2 > 0 ? infoBuy : infoSell) += info->ExchQty2;
     (info->ExchQty1 > 0 ? regBuy : regSell) += info->ExchQty1;
   }
   const auto quantity = [&](std::int64_t value) {
     const std::int64_t size = value < 0 ? -value : value;
-    return global.FormatQuantity(static_cast<int>(std::min<std::int64_t>(size, INT32_MAX)));
+    return StationFormatting().FormatQuantity(
+        static_cast<int>(std::min<std::int64_t>(size, INT32_MAX)));
   };
   m_statusBar->SetPaneText(kInfoBuyPane, FormatResText(kTextMdxInfoBuyTotal, quantity(infoBuy)));
   m_statusBar->SetPaneText(kInfoSellPane, FormatResText(kTextMdxInfoSellTotal, quantity(infoSell)));

@@ -7,8 +7,13 @@
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/frame/FrameShared.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/news/NewsSettingsDlg.h"
 #include "manager/windows/MarketFrameParts.h"
 #include "manager/windows/SymbolListDlg.h"
@@ -99,15 +104,15 @@ END_MESSAGE_MAP()
 CNewsFrame::CNewsFrame() : CBaseFrame(kKind) {
   CString section = "News-0";
   if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    section.Format("News-%d", global.GetInstanceNumber(kKind));
-    if (const SWindowArgs* args = global.GetOpeningArgs()) m_startSymbol = args->symbol;
+    CStationWindows& windows = StationWindows();
+    section.Format("News-%d", windows.GetInstanceNumber(kKind));
+    if (const SWindowArgs* args = windows.GetOpeningArgs()) m_startSymbol = args->symbol;
     // The first window of a layout that holds none takes what the last closed window left.
     if (section == "News-1") {
-      const CSettingsSection first(global.GetLayoutFileName(), section);
+      const CSettingsSection first(windows.GetLayoutFileName(), section);
       if (first.Entries().empty()) {
         const std::vector<SettingsEntry> defaults =
-            CSettingsSection(global.GetLayoutFileName(), "News-0").Entries();
+            CSettingsSection(windows.GetLayoutFileName(), "News-0").Entries();
         if (!defaults.empty()) first.Replace(defaults);
       }
     }
@@ -326,14 +331,13 @@ void CNewsFrame::RequestHeadlines(bool fromList, bool broadcast, bool force) {
     if (symbol == m_symbol) return;
     EmptyHeadlines();
   }
-  CGlobal& global = TheGlobal();
   auto request = MakeNewsHeadlineRequest(symbol, GetCurrentDateText());
-  global.SendToQuoteServer(*request, request->Object, this, true);
+  StationSession().SendToQuoteServer(*request, request->Object, this, true);
   m_symbol = symbol;
   if (!m_several) {
     if (broadcast && GetLinkGroup() > 0) {
-      global.FrameHub.BroadcastLinkSymbol(symbol, CString(), GetLinkGroup(), nullptr, this, false,
-                                          0.0, 0);
+      StationHub().BroadcastLinkSymbol(symbol, CString(), GetLinkGroup(), nullptr, this, false, 0.0,
+                                       0);
     }
     if (!symbol.IsEmpty()) {
       // One snapshot for the company name in the title.
@@ -343,9 +347,9 @@ void CNewsFrame::RequestHeadlines(bool fromList, bool broadcast, bool force) {
       quote.Registering = true;
       quote.SnapQuote = true;
       quote.FundamentalData = 1;
-      if (global.Settings.General.UseClosePrice) quote.SpecialInst = 1;
+      if (StationSettings().General.UseClosePrice) quote.SpecialInst = 1;
       m_companyName.Empty();
-      global.FrameHub.SendQuoteRequest(quote, this, true, true);
+      StationHub().SendQuoteRequest(quote, this, true, true);
     }
   }
   SetWindowTitle(CString());

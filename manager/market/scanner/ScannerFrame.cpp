@@ -1,5 +1,7 @@
 #include "guilib/settings/SettingsSection.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/market/scanner/ScannerWindow.h"
 #include "msglib/marketdata/ScannerMsg.h"
 #include "msglib/marketdata/ScannerMsgs.h"
@@ -29,13 +31,12 @@ void CScannerFrame::RequestScanner() {
   if (!m_view || !HasGlobal()) return;
   m_view->Rows().ResetAll();
   m_view->RedisplayRows();
-  CGlobal& global = TheGlobal();
-  global.Cache.RegTable.Register(kScannerObject, MsgTypes::ScannerMsg, this);
+  StationCache().RegTable.Register(kScannerObject, MsgTypes::ScannerMsg, this);
   // Asked every time: the reply is the list's new start.
   CScannerRqstMsg request;
   request.Object = kScannerObject;
   request.Registering = 1;
-  global.SendToQuoteServer(request, request.Object, this, true);
+  StationSession().SendToQuoteServer(request, request.Object, this, true);
 }
 
 void CScannerFrame::OnUpdateMsg(CBaseMsg* msg, void*) {

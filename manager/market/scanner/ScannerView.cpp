@@ -3,10 +3,15 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/frame/FrameShared.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/market/scanner/ScannerWindow.h"
 #include "msglib/marketdata/ScannerMsg.h"
@@ -430,7 +435,7 @@ void CScannerView::SendToOrderWindow() {
 void CScannerView::ActOnLine(int gridRow) {
   const CScannerRow* row = m_rows.RowOfLine(gridRow - 1);
   if (!row || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  CStationWindows& windows = StationWindows();
   const CString& symbol = row->event.Symbol;
   SWindowArgs args;
   args.symbol = symbol;
@@ -445,26 +450,26 @@ void CScannerView::ActOnLine(int gridRow) {
       SendToOrderWindow();
       return;
     case 3:
-      OpenInstrumentWindow(global, instrument, args, true);
+      OpenInstrumentWindow(TheGlobal(), instrument, args, true);
       return;
     case 4:
-      OpenInstrumentWindow(global, instrument, args, false);
+      OpenInstrumentWindow(TheGlobal(), instrument, args, false);
       return;
     case 5:
       if (special) {
-        OpenInstrumentWindow(global, instrument, args, true);
+        OpenInstrumentWindow(TheGlobal(), instrument, args, true);
       } else {
-        global.OpenMiniOeWindow(symbol);
+        windows.OpenMiniOeWindow(symbol);
       }
       return;
     case 6:
-      global.StartChartProgram(false, symbol);
+      windows.StartChartProgram(false, symbol);
       return;
     case 7:
-      global.OpenChartWindow(symbol);
+      windows.OpenChartWindow(symbol);
       return;
     case 8:
-      global.OpenMdxWindow(symbol);
+      windows.OpenMdxWindow(symbol);
       return;
     default:
       return;

@@ -12,12 +12,17 @@
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/tas/TasSettingsPages.h"
 #include "manager/quotes/SwSettingsSheet.h"
 #include "manager/windows/MarketFrameParts.h"
@@ -187,11 +192,11 @@ END_MESSAGE_MAP()
 CTasFrame::CTasFrame() : CBaseFrame(kKind) {
   CString section = "TimeAndSales-0";
   if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    section.Format("TimeAndSales-%d", global.GetInstanceNumber(kKind));
-    if (const SWindowArgs* args = global.GetOpeningArgs()) m_startSymbol = args->symbol;
+    CStationWindows& windows = StationWindows();
+    section.Format("TimeAndSales-%d", windows.GetInstanceNumber(kKind));
+    if (const SWindowArgs* args = windows.GetOpeningArgs()) m_startSymbol = args->symbol;
     // The base has listed this window already.
-    m_firstOfKind = global.CountWindows(kKind) <= 1;
+    m_firstOfKind = windows.CountWindows(kKind) <= 1;
   }
   SetSection(section);
   m_saveOnClose = false;
@@ -357,16 +362,15 @@ CString CTasFrame::GlobalDisplaySymbol(const CString& root, char letter) {
 
 void CTasFrame::RequestSymbol(const CString& symbol, bool subscribe) {
   if (symbol.IsEmpty() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CString root;
   CString shareClass;
-  global.SplitShareClass(symbol, root, shareClass);
+  StationSymbols().SplitShareClass(symbol, root, shareClass);
   const char letter = shareClass.IsEmpty() ? '*' : shareClass[0];
   // Set before sending: a snapshot the cache holds is answered within the send.
   m_root = root;
   m_letter = letter;
   auto snapshot = MakeTasSnapshotRequest(root, letter, subscribe);
-  global.FrameHub.SendQuoteRequest(*snapshot, this, subscribe, subscribe);
+  StationHub().SendQuoteRequest(*snapshot, this, subscribe, subscribe);
   if (subscribe && m_history && m_view) {
     // The records up to the picked second, as many as the grid shows.
     m_view->History().Clear();

@@ -1,9 +1,10 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/market/topten/TopTenWindow.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/Alert2Msg.h"
@@ -76,7 +77,6 @@ void CTopTenFrame::SelectList(const CString& code, bool subscribe) {
 
 void CTopTenFrame::SubscribeQuotes(const std::vector<CString>& symbols, bool subscribe) {
   if (symbols.empty() || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CQuoteRqstMsg request;
   for (const CString& symbol : symbols) request.AddSym(symbol, "*");
   request.Level = 1;
@@ -84,8 +84,8 @@ void CTopTenFrame::SubscribeQuotes(const std::vector<CString>& symbols, bool sub
   request.SnapQuote = subscribe;
   request.TimeSalesType = 'q';
   request.FundamentalData = 1;
-  if (global.Settings.General.UseClosePrice) request.SpecialInst = 1;
-  global.FrameHub.SendQuoteRequest(request, this, false, false);
+  if (StationSettings().General.UseClosePrice) request.SpecialInst = 1;
+  StationHub().SendQuoteRequest(request, this, false, false);
 }
 
 void CTopTenFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {

@@ -7,10 +7,19 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameShared.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/market/topten/TopTenSettingsDlg.h"
 #include "manager/market/topten/TopTenWindow.h"
@@ -40,9 +49,11 @@ constexpr int kTopTenNarrowest = 13;
 constexpr int kTopTenHighLowMarks = 5;
 constexpr SClickMenuPopup kTopTenMenuPopups[] = {{0, kTextCommandsMenu}, {1, kTextViewMenu}};
 
-// What a cell reads besides its row: the station (none while it is down) and the decimals.
+// What a cell reads besides its row: the station's formats and settings (none while it is down)
+// and the decimals.
 struct STopTenCells {
-  const CGlobal* global = nullptr;
+  const CFormatting* formatting = nullptr;
+  const CAppSettings* appSettings = nullptr;
   int decimals = 0;
 };
 
@@ -50,7 +61,7 @@ using TopTenColumn = SColumn<CSwRow, STopTenCells>;
 
 // Only the symbol shows on a row without its quote or while the station is down.
 bool TopTenQuoted(const CSwRow& row, const STopTenCells& ctx) {
-  return row.quoteInfo && ctx.global;
+  return row.quoteInfo && ctx.formatting;
 }
 
 bool TopTenQuotes2(const CSwRow& row) { return (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0; }
@@ -67,13 +78,13 @@ CString TopTenKept(const CSwRow& row, const STopTenCells& ctx) {
 template <auto Field>
 CString TopTenQuotePrice(const CSwRow& row, const STopTenCells& ctx) {
   if (!TopTenQuoted(row, ctx) || !TopTenQuotes2(row)) return {};
-  return ctx.global->FormatPriceEx((*row.quoteInfo).*Field, ctx.decimals);
+  return ctx.formatting->FormatPriceEx((*row.quoteInfo).*Field, ctx.decimals);
 }
 
 template <auto Field>
 CString TopTenQuoteSize(const CSwRow& row, const STopTenCells& ctx) {
   if (!TopTenQuoted(row, ctx) || !TopTenQuotes2(row)) return {};
-  return TopTenSizeText((*row.quoteInfo).*Field, ctx.global->Settings.General.SizeHundreds);
+  return TopTenSizeText((*row.quoteInfo).*Field, ctx.appSettings->General.SizeHundreds);
 }
 
 CString TopTenBidAskSizes(const CSwRow& row, const STopTenCells& ctx) {
@@ -372,19 +383,20 @@ void CTopTenView::OnTopTenList(const std::vector<CString>& ranking, bool reply) 
 
 void CTopTenView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  CBaseCache& cache = StationCache();
   for (const auto& item : reply.GetQuoteItems()) {
     CSwRow* row = item ? m_rows.Find(item->Sym) : nullptr;
     if (!row) continue;
     row->Reset();
-    row->Set(CSwRow::kQuotesPermitted, global.HasMarketPermission(item->MarketCode));
-    row->rowFlags2 = global.HasMarketPermission(item->MarketCode) ? CSwRow::kQuotesPermitted2 : 0;
+    row->Set(CSwRow::kQuotesPermitted, StationSession().HasMarketPermission(item->MarketCode));
+    row->rowFlags2 =
+        StationSession().HasMarketPermission(item->MarketCode) ? CSwRow::kQuotesPermitted2 : 0;
     row->symbol = item->Sym;
-    row->quoteInfo = global.Cache.HoldQuote(global.Cache.FindQuoteInfo(item->Sym));
+    row->quoteInfo = cache.HoldQuote(cache.FindQuoteInfo(item->Sym));
     if (!row->quoteInfo) continue;
     row->Set(CSwRow::kHiliteSymbol, m_settings.hiliteType != 1 && m_settings.finiteHilite);
     FillRowTexts(*row);
-    if (const CMdxInfo* status = global.Cache.FindMdxInfo(item->Sym)) {
+    if (const CMdxInfo* status = cache.FindMdxInfo(item->Sym)) {
       row->ApplyStatusItem(*status);
     }
   }
@@ -394,10 +406,10 @@ void CTopTenView::OnQuoteReply(const CQuoteRplyMsg& reply) {
 
 void CTopTenView::FillRowTexts(CSwRow& row, unsigned parts) {
   if (!row.quoteInfo || !HasGlobal()) return;
-  const CGlobal& global = TheGlobal();
   const CQuoteInfo& r = *row.quoteInfo;
-  const auto& general = global.Settings.General;
-  const auto price = [&](double value) { return global.FormatPriceEx(value, m_decimals); };
+  const CFormatting& formatting = StationFormatting();
+  const auto& general = StationSettings().General;
+  const auto price = [&](double value) { return formatting.FormatPriceEx(value, m_decimals); };
   const auto change = [&](double value) {
     return QuoteToString(value, false, m_decimals, 0, false, general.MinPrecision);
   };
@@ -416,7 +428,7 @@ void CTopTenView::FillRowTexts(CSwRow& row, unsigned parts) {
     }
     row.texts[CSwRow::kTxtNetChange] = change(r.NetChange);
     row.texts[CSwRow::kTxtNetChangePct] = percent(r.NetChangePct);
-    row.texts[CSwRow::kTxtVolume] = global.FormatQuantity(std::max(0, r.Volume));
+    row.texts[CSwRow::kTxtVolume] = formatting.FormatQuantity(std::max(0, r.Volume));
     row.texts[CSwRow::kTxtLastSize] = TopTenSizeText(std::max(0, r.LastSize), general.SizeHundreds);
     row.texts[CSwRow::kTxtLastSale] = TopTenHundredsText(std::max(0, r.LastSize)) + "  " + last;
   }
@@ -447,14 +459,13 @@ void CTopTenView::RefillRows() {
 
 void CTopTenView::OnQuoteUpdate(const CQuoteMsg& quote, CQuoteInfo* record) {
   if (!record || !HasGlobal()) return;
-  const CGlobal& global = TheGlobal();
-  if (quote.MarketCode != 127 && !global.HasMarketPermission(quote.MarketCode)) return;
+  if (quote.MarketCode != 127 && !StationSession().HasMarketPermission(quote.MarketCode)) return;
   CSwRow* row = m_rows.Find(quote.Sym);
   if (!row || row->Is(CSwRow::kSpreadRow)) return;
-  if (!row->quoteInfo.Holds(record)) row->quoteInfo = global.Cache.HoldQuote(record);
+  if (!row->quoteInfo.Holds(record)) row->quoteInfo = StationCache().HoldQuote(record);
   m_dirty.insert(row->refreshKey);
   const BYTE presence = quote.Presence[0];
-  const bool prePost = global.Settings.General.PrePostTrades;
+  const bool prePost = StationSettings().General.PrePostTrades;
   const bool trade =
       (presence & CQuoteMsg::kHasLast) || (prePost && (presence & CQuoteMsg::kHasAltLast));
   const int duration = m_settings.hiliteDuration;
@@ -539,7 +550,9 @@ void CTopTenView::ForgetAccounts() {
 
 CString CTopTenView::CellText(int position, int column) const {
   if (position < 0 || position >= CTopTenRows::kRows) return {};
-  const STopTenCells cells{HasGlobal() ? &TheGlobal() : nullptr, m_decimals};
+  const bool station = HasGlobal();
+  const STopTenCells cells{station ? &StationFormatting() : nullptr,
+                           station ? &StationSettings() : nullptr, m_decimals};
   return TopTenColumns().Text(m_rows.At(position), column, cells);
 }
 
@@ -661,24 +674,24 @@ void CTopTenView::OnOrder(UINT id) {
 
 void CTopTenView::OrderSelected(UINT sideText) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   const CListCtrl& list = GetListCtrl();
-  if (list.GetSelectedCount() == 1 && global.Settings.General.OeWnd == 0) {
+  if (list.GetSelectedCount() == 1 && StationSettings().General.OeWnd == 0) {
     if (const CSwRow* row = SelectedRow()) OpenOrder(*row, sideText);
     return;
   }
-  if (!global.GetCmdLine().ListOE || list.GetSelectedCount() == 0) return;
+  if (!StationCmdLine().ListOE || list.GetSelectedCount() == 0) return;
   // One list order for the selected rows, in the list's order; futures trade elsewhere.
   std::vector<CString> symbols;
   for (int i = 0; i < CTopTenRows::kRows; ++i) {
     if ((list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) == 0) continue;
     const CSwRow& row = m_rows.At(i);
-    if (!row.quoteInfo || row.symbol.IsEmpty() || global.IsFuturesSymbol(row.symbol, false)) {
+    if (!row.quoteInfo || row.symbol.IsEmpty() ||
+        StationSymbols().IsFuturesSymbol(row.symbol, false)) {
       continue;
     }
     symbols.push_back(row.symbol);
   }
-  if (!symbols.empty()) global.OpenLoeWindow(LoadResText(sideText), symbols);
+  if (!symbols.empty()) StationWindows().OpenLoeWindow(LoadResText(sideText), symbols);
 }
 
 void CTopTenView::OnUpdateOrder(CCmdUI* cmd) {

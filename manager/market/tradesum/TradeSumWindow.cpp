@@ -9,6 +9,8 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
@@ -16,8 +18,13 @@
 #include "manager/core/frame/AccountRegistration.h"
 #include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/core/frame/FrameShared.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/market/tradesum/TsSettingsDlg.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -286,10 +293,9 @@ END_MESSAGE_MAP()
 CTradeSumFrame::CTradeSumFrame() : CBaseFrame(kKind) {
   CString section = kTemplateSection;
   if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    section.Format(kTsSectionFormat, global.GetInstanceNumber(kKind));
-    m_firstWindow = global.CountWindows(kKind) == 0;
-    m_ctx.boShown = (global.StationCfg.Features & kTsBoAcctRight) != 0;
+    section.Format(kTsSectionFormat, StationWindows().GetInstanceNumber(kKind));
+    m_firstWindow = StationWindows().CountWindows(kKind) == 0;
+    m_ctx.boShown = (StationConfig().Features & kTsBoAcctRight) != 0;
   }
   SetSection(section);
 }
@@ -398,14 +404,13 @@ void CTradeSumFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
 
 void CTradeSumFrame::RequestQuotes(const std::vector<CString>& symbols) {
   if (!HasGlobal() || symbols.empty()) return;
-  CGlobal& global = TheGlobal();
   CQuoteRqstMsg request;
   for (CString symbol : symbols) {
     symbol.Trim();
     if (symbol.IsEmpty()) continue;
     CString root;
     CString shareClass;
-    global.SplitShareClass(symbol, root, shareClass);
+    StationSymbols().SplitShareClass(symbol, root, shareClass);
     if (!request.HasSym(root)) request.AddSym(root, shareClass);
   }
   if (request.GetSymCount() == 0) return;
@@ -413,8 +418,8 @@ void CTradeSumFrame::RequestQuotes(const std::vector<CString>& symbols) {
   request.Registering = true;
   request.SnapQuote = true;
   request.FundamentalData = 1;
-  if (global.Settings.General.UseClosePrice) request.SpecialInst = 1;
-  global.FrameHub.SendQuoteRequest(request, this, true, true);
+  if (StationSettings().General.UseClosePrice) request.SpecialInst = 1;
+  StationHub().SendQuoteRequest(request, this, true, true);
 }
 
 void CTradeSumFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
@@ -528,10 +533,9 @@ BOOL CTradeSumFrame::PreTranslateMessage(MSG* msg) {
 BOOL CTradeSumFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (lParam == 0 && HasGlobal()) {
     // The window keys of the hot-key table open and arrange windows from here too.
-    CGlobal& global = TheGlobal();
-    const CHotKeyRow* row = global.HotKeys.FindCommandRow(static_cast<WORD>(LOWORD(wParam)));
+    const CHotKeyRow* row = StationHotKeys().FindCommandRow(static_cast<WORD>(LOWORD(wParam)));
     if (row && row->Category == CHotKeyRow::kCategoryWindow) {
-      global.DoWindowHotKey(*row, this);
+      StationWindows().DoWindowHotKey(*row, this);
       return TRUE;
     }
   }
@@ -867,12 +871,13 @@ void CTradeSumView::OnInitialUpdate() {
   SetUpList(false);
   if (!m_frame || !HasGlobal()) return;
   m_frame->SetView(this);
-  CGlobal& global = TheGlobal();
   m_columns = std::make_unique<CBoundColumns<CTsSummaryRow, STsContext>>(TsColumnTable(),
                                                                          m_frame->Context());
   UseColumns(m_columns.get());
+  CBaseCache& cache = StationCache();
+  CStationSession& session = StationSession();
   const CString name = m_frame->GetSection();
-  const CSettingsSection section(global.GetLayoutFileName(), name);
+  const CSettingsSection section(StationWindows().GetLayoutFileName(), name);
   LoadLayout(name, "OrderCols", "OrderWidths");
   m_sortIndex = std::clamp(section.Int("SortColumn", 0), 0, kTsColumnCount - 1);
   m_ascending = section.Switch("Ascending", true);
@@ -894,15 +899,15 @@ void CTradeSumView::OnInitialUpdate() {
   };
   hooks.Listed = [this](CTsSummaryRow& row) { InsertRow(row); };
   hooks.Unlisted = [this](CTsSummaryRow& row) { DeleteRowItem(row); };
-  hooks.RequestName = [this, &global](const CString& sym, char instrument) {
-    m_namesWanted.push_back(global.Cache.AddInstrumentSuffix(sym, instrument));
+  hooks.RequestName = [this, &cache](const CString& sym, char instrument) {
+    m_namesWanted.push_back(cache.AddInstrumentSuffix(sym, instrument));
   };
   CTradeSumModel::SSessionTexts texts{
-      global.GetServerDate(),
-      global.GetSettlementDate(),
+      session.GetServerDate(),
+      session.GetSettlementDate(),
       {LoadResText(kTextOpenerBuys), LoadResText(kTextTsSell), LoadResText(kTextTsShort)}};
-  m_model = std::make_unique<CTradeSumModel>(global.Cache, std::move(hooks), std::move(texts),
-                                             global.Settings.SecRate);
+  m_model = std::make_unique<CTradeSumModel>(cache, std::move(hooks), std::move(texts),
+                                             StationSettings().SecRate);
   m_frame->ApplyLoadedFont();
   m_frame->ApplyColors();
 }
@@ -971,12 +976,11 @@ void CTradeSumView::OnPositionUpdate(const CPositionMsg& msg, const CPositionIte
 
 void CTradeSumView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   if (!m_model || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   for (const auto& item : reply.GetQuoteItems()) {
     if (!item) continue;
     const CString sym =
-        item->CharC2 != 0 ? global.JoinShareClass(item->Sym, item->CharC2) : item->Sym;
-    const CQuoteInfo* record = global.Cache.Positions().FindQuote(sym, item->Instrument);
+        item->CharC2 != 0 ? StationSymbols().JoinShareClass(item->Sym, item->CharC2) : item->Sym;
+    const CQuoteInfo* record = StationCache().Positions().FindQuote(sym, item->Instrument);
     m_model->OnSymbolName(sym, item->Instrument, record ? record->Description() : CString());
   }
   Invalidate(FALSE);

@@ -736,7 +736,7 @@ class CGlobal : public CSettingsHost,
   bool IsAcctMaintAllowed() const override { return m_allowAcctMaint; }
   const CString& GetServerDate() const override { return m_serverDate; }
   const CString& GetSettlementDate() const override { return m_settlementDate; }
-  const CString& GetPriorTradingDate() const { return m_priorTradingDate; }
+  const CString& GetPriorTradingDate() const override { return m_priorTradingDate; }
   bool IsServerStop() const override { return m_serverStop; }
   bool IsDemo() const override { return m_demo; }
   // The current server list of the directory's login reply, or null.

@@ -58,6 +58,8 @@ class CStationSession {
   virtual void WriteLog(const CString& text) = 0;
   // The settlement date the login reply gave.
   virtual const CString& GetSettlementDate() const = 0;
+  // The trading day before the server's date, as the login reply names it.
+  virtual const CString& GetPriorTradingDate() const = 0;
 
  protected:
   CStationSession() = default;

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "guilib/OrderCombos.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/Formatting.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/monitor/NewAllocationDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/res/ResourceModule.h"
@@ -72,9 +73,9 @@ void InsertColumns(CListCtrl& list, std::span<const SColumn> columns, int divisi
   }
 }
 
-void FillDestinations(CComboBox& box, CGlobal& global) {
+void FillDestinations(CComboBox& box, const CDestInfoList& destinations) {
   std::set<CString> listed;
-  for (const auto& info : global.GetDestInfoList()) {
+  for (const auto& info : destinations) {
     if (!info || info->Dest == "*" || info->Type == 'A' || !info->Enabled ||
         (info->Instrument != 'E' && info->Instrument != 'O') || !listed.insert(info->Dest).second) {
       continue;
@@ -83,12 +84,12 @@ void FillDestinations(CComboBox& box, CGlobal& global) {
   }
 }
 
-void FillAccounts(CComboBox& accounts, CComboBox& boAccounts, CWnd& dialog, CGlobal& global,
+void FillAccounts(CComboBox& accounts, CComboBox& boAccounts, CWnd& dialog, CBaseCache& cache,
                   const CString& lastAccountEntry) {
   std::vector<CString> names;
   std::vector<CString> boNames;
   std::set<CString> boListed;
-  for (const auto& [name, acct] : global.Cache.GetAccounts()) {
+  for (const auto& [name, acct] : cache.GetAccounts()) {
     if (name.IsEmpty()) continue;
     names.push_back(name);
     accounts.AddString(name);
@@ -103,8 +104,8 @@ void FillAccounts(CComboBox& accounts, CComboBox& boAccounts, CWnd& dialog, CGlo
   WidenDropDown(boAccounts, dialog, boNames);
 }
 
-bool MayMark(const CGlobal& global) {
-  return (static_cast<std::uint32_t>(global.StationCfg.Features4) & kLineMarkRight) != 0;
+bool MayMark(const CStationCfg& config) {
+  return (static_cast<std::uint32_t>(config.Features4) & kLineMarkRight) != 0;
 }
 
 void ShowCommissionMode(CWnd& dialog, int mode, int scheduleComboId) {
@@ -142,11 +143,8 @@ ON_NOTIFY(UDN_DELTAPOS, CAddAllocDlg::kPriceSpinId, OnPriceSpin)
 ON_NOTIFY(UDN_DELTAPOS, CAddAllocDlg::kRateSpinId, OnRateSpin)
 END_MESSAGE_MAP()
 
-CAddAllocDlg::CAddAllocDlg(CGlobal& global, CNewAllocationDlg& allocation, bool addMode)
-    : CDialog(kTemplate, &allocation),
-      m_global(global),
-      m_allocation(allocation),
-      m_addMode(addMode) {}
+CAddAllocDlg::CAddAllocDlg(CNewAllocationDlg& allocation, bool addMode)
+    : CDialog(kTemplate, &allocation), m_allocation(allocation), m_addMode(addMode) {}
 
 void CAddAllocDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -176,8 +174,8 @@ BOOL CAddAllocDlg::OnInitDialog() {
     if (!effect.IsEmpty() && effects.insert(effect).second) combo(kPosEffectId).AddString(effect);
   }
   combo(kPosEffectId).EnableWindow(!effects.empty());
-  GetDlgItem(kMarkId)->EnableWindow(alloc::MayMark(m_global));
-  alloc::FillDestinations(combo(kDestId), m_global);
+  GetDlgItem(kMarkId)->EnableWindow(alloc::MayMark(StationConfig()));
+  alloc::FillDestinations(combo(kDestId), StationDestInfo());
   for (const CString& name : m_allocation.Book().commNames) combo(kCommNameId).AddString(name);
   combo(kCommNameId).AddString(alloc::NoneText());
   for (char type : {'D', 'C', 'G'})
@@ -189,7 +187,7 @@ BOOL CAddAllocDlg::OnInitDialog() {
     m_commMode = alloc::kByScheduleMode;
     if (entry.commName.IsEmpty()) entry.commName = alloc::NoneText();
   }
-  alloc::FillAccounts(combo(kAccountId), combo(kBoAccountId), *this, m_global, CString());
+  alloc::FillAccounts(combo(kAccountId), combo(kBoAccountId), *this, StationCache(), CString());
   m_priceEdit.SetPrecision(m_allocation.PriceDecimals());
   m_priceEdit.SetDecimal(true);
   m_rateEdit.SetPrecision(6);
@@ -217,7 +215,7 @@ BOOL CAddAllocDlg::OnInitDialog() {
   SetDlgItemText(kQtyId, qty);
   SetDlgItemText(kPriceId, alloc::PriceText(entry.price, m_allocation.PriceDecimals()));
   SetDlgItemText(kRateId, entry.commRate != 0 ? alloc::PriceText(entry.commRate, 6) : CString());
-  m_mark = entry.mark && alloc::MayMark(m_global);
+  m_mark = entry.mark && alloc::MayMark(StationConfig());
   UpdateData(FALSE);
   alloc::ShowCommissionMode(*this, m_commMode, kCommNameId);
   return TRUE;

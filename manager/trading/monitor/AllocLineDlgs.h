@@ -5,13 +5,15 @@
 #include <span>
 
 #include "guilib/OrderEdits.h"
+#include "manager/admin/DestInfoList.h"
 #include "manager/trading/monitor/AllocationBook.h"
 #include "platform/ui/frames/Dialog.h"
 
+class CBaseCache;
 class CComboBox;
-class CGlobal;
 class CListCtrl;
 class CNewAllocationDlg;
+class CStationCfg;
 class CWnd;
 
 namespace alloc {
@@ -32,13 +34,13 @@ void InsertColumns(CListCtrl& list, std::span<const SColumn> columns, int divisi
 
 // The destinations lines may name: equity and option destinations the trader keeps shown,
 // once each, without the "*" defaults and kind 'A'.
-void FillDestinations(CComboBox& box, CGlobal& global);
+void FillDestinations(CComboBox& box, const CDestInfoList& destinations);
 // The cache's accounts (then `lastAccountEntry` when given) and their back-office accounts
 // (then the "(none)" entry), each drop-down wide enough for its names.
-void FillAccounts(CComboBox& accounts, CComboBox& boAccounts, CWnd& dialog, CGlobal& global,
+void FillAccounts(CComboBox& accounts, CComboBox& boAccounts, CWnd& dialog, CBaseCache& cache,
                   const CString& lastAccountEntry);
 // Whether the station may mark allocation lines.
-bool MayMark(const CGlobal& global);
+bool MayMark(const CStationCfg& config);
 // The commission mode `mode` shown: its radio button checked, the schedule combo
 // `scheduleComboId` enabled for a schedule, the type, rate and its spin button for a rate.
 void ShowCommissionMode(CWnd& dialog, int mode, int scheduleComboId);
@@ -72,7 +74,7 @@ class CAddAllocDlg : public CDialog {
   static constexpr int kAcceptId = 1090;
   static constexpr int kCloseId = 1003;
 
-  CAddAllocDlg(CGlobal& global, CNewAllocationDlg& allocation, bool addMode);
+  CAddAllocDlg(CNewAllocationDlg& allocation, bool addMode);
 
   // Preset before the run; in edit mode, the accepted values after OK.
   SAllocEntry entry;
@@ -94,7 +96,6 @@ class CAddAllocDlg : public CDialog {
   bool Refuse(UINT textId, int focusId);
   CString ComboText(int id) const;
 
-  CGlobal& m_global;
   CNewAllocationDlg& m_allocation;
   bool m_addMode;
   int m_commMode = -1;

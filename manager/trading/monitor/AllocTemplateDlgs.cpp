@@ -1,7 +1,8 @@
 #include "manager/trading/monitor/AllocTemplateDlgs.h"
 
 #include "manager/core/services/Formatting.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/monitor/AllocLineDlgs.h"
 #include "manager/trading/monitor/NewAllocationDlg.h"
 #include "platform/res/CheckedFormat.h"
@@ -85,8 +86,8 @@ ON_UPDATE_COMMAND_UI(CAllocTemplateDlg::kEditId, OnUpdateNeedsOneRow)
 ON_UPDATE_COMMAND_UI(CAllocTemplateDlg::kDeleteId, OnUpdateNeedsOneRow)
 END_MESSAGE_MAP()
 
-CAllocTemplateDlg::CAllocTemplateDlg(CGlobal& global, CNewAllocationDlg& owner)
-    : CDialog(kTemplate, &owner), m_global(global), m_owner(owner) {}
+CAllocTemplateDlg::CAllocTemplateDlg(CNewAllocationDlg& owner)
+    : CDialog(kTemplate, &owner), m_owner(owner) {}
 
 const std::vector<CString>& CAllocTemplateDlg::CommNames() const {
   return m_owner.Book().commNames;
@@ -130,10 +131,10 @@ void CAllocTemplateDlg::ShowRow(int item, const CAllocRow& row) {
   const bool byRate = !row.m_strCommType.IsEmpty();
   const CString cells[] = {
       row.m_strAcct.IsEmpty() ? alloc::OwnAccountText() : row.m_strAcct,
-      m_global.FormatNumberGrouped(row.m_dQty, 0, 4, false),
+      StationFormatting().FormatNumberGrouped(row.m_dQty, 0, 4, false),
       row.m_strBoAcct.IsEmpty() ? alloc::NoneText() : row.m_strBoAcct,
       byRate ? CString() : (row.m_strCommName.IsEmpty() ? alloc::NoneText() : row.m_strCommName),
-      byRate ? m_global.FormatNumberGrouped(row.m_dCommRate, 0, 6, false) : CString(),
+      byRate ? StationFormatting().FormatNumberGrouped(row.m_dCommRate, 0, 6, false) : CString(),
       byRate ? alloc::CommTypeShortText(row.m_strCommType) : CString(),
       row.m_bMark ? CString("Y") : CString()};
   for (int column = 0; const CString& cell : cells) m_list.SetItemText(item, column++, cell);
@@ -162,7 +163,7 @@ double CAllocTemplateDlg::UpdateTotal() {
   for (int item = 0; item < m_list.GetItemCount(); ++item) {
     total += CFormatting::TextToDouble(m_list.GetItemText(item, kTmplValueColumn));
   }
-  SetDlgItemText(kTotalId, m_global.FormatNumberGrouped(total, 0, 4, false));
+  SetDlgItemText(kTotalId, StationFormatting().FormatNumberGrouped(total, 0, 4, false));
   return total;
 }
 
@@ -196,7 +197,7 @@ void CAllocTemplateDlg::OnOpen() {
 }
 
 void CAllocTemplateDlg::OnAdd() {
-  CAllocTemplateEntryDlg dialog(m_global, *this, true, IsPercent());
+  CAllocTemplateEntryDlg dialog(*this, true, IsPercent());
   // In percent mode the rest of the hundred is offered (never below 0).
   const double total = UpdateTotal();
   const double preset = IsPercent() && total < 100 ? 100 - total : 0;
@@ -205,17 +206,17 @@ void CAllocTemplateDlg::OnAdd() {
     dialog.m_row.m_strCommType = alloc::CommTypeLongText(dialog.m_row.m_strCommType);
   }
   dialog.m_row.m_dQty = preset;
-  m_global.DoModal(&dialog, false);
+  StationWindows().DoModal(&dialog, false);
 }
 
 void CAllocTemplateDlg::OnEdit() {
   const int item = SelectedRow();
   if (item < 0) return;
-  CAllocTemplateEntryDlg dialog(m_global, *this, false, IsPercent());
+  CAllocTemplateEntryDlg dialog(*this, false, IsPercent());
   dialog.m_row = RowAt(item);
   dialog.m_row.m_strCommType = alloc::CommTypeLongText(dialog.m_row.m_strCommType);
   CWndGuard guard(this);
-  const bool ok = m_global.DoModal(&dialog, false) == IDOK;
+  const bool ok = StationWindows().DoModal(&dialog, false) == IDOK;
   if (!guard.IsAlive() || !ok || item >= m_list.GetItemCount()) return;
   ShowRow(item, dialog.m_row);
   UpdateTotal();
@@ -284,13 +285,9 @@ ON_BN_CLICKED(alloc::kByRateMode, OnModeChange)
 ON_NOTIFY(UDN_DELTAPOS, CAllocTemplateEntryDlg::kRateSpinId, OnRateSpin)
 END_MESSAGE_MAP()
 
-CAllocTemplateEntryDlg::CAllocTemplateEntryDlg(CGlobal& global, CAllocTemplateDlg& editor,
-                                               bool addMode, bool percent)
-    : CDialog(kTemplate, &editor),
-      m_global(global),
-      m_editor(editor),
-      m_addMode(addMode),
-      m_percent(percent) {}
+CAllocTemplateEntryDlg::CAllocTemplateEntryDlg(CAllocTemplateDlg& editor, bool addMode,
+                                               bool percent)
+    : CDialog(kTemplate, &editor), m_editor(editor), m_addMode(addMode), m_percent(percent) {}
 
 CString CAllocTemplateEntryDlg::FieldText(int id) const {
   CString text;
@@ -300,7 +297,7 @@ CString CAllocTemplateEntryDlg::FieldText(int id) const {
 }
 
 void CAllocTemplateEntryDlg::ShowValue(double value) {
-  SetDlgItemText(kValueId, m_global.FormatNumberGrouped(value, 0, 4, false));
+  SetDlgItemText(kValueId, StationFormatting().FormatNumberGrouped(value, 0, 4, false));
 }
 
 BOOL CAllocTemplateEntryDlg::OnInitDialog() {
@@ -317,7 +314,7 @@ BOOL CAllocTemplateEntryDlg::OnInitDialog() {
     if (m_row.m_strCommName.IsEmpty()) m_row.m_strCommName = alloc::NoneText();
   }
   alloc::ShowCommissionMode(*this, m_commMode, kCommNameId);
-  alloc::FillAccounts(combo(kAccountId), combo(kBoAccountId), *this, m_global,
+  alloc::FillAccounts(combo(kAccountId), combo(kBoAccountId), *this, StationCache(),
                       alloc::OwnAccountText());
   auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kRateSpinId));
   spin->SetRange32(0, 32767);
@@ -338,11 +335,11 @@ BOOL CAllocTemplateEntryDlg::OnInitDialog() {
   alloc::ShowInCombo(combo(kCommTypeId), m_row.m_strCommType);
   SetDlgItemText(kValueLabelId, LoadResText(m_percent ? kTmplTextPercentLabel : kTmplTextQtyLabel));
   ShowValue(m_row.m_dQty);
-  SetDlgItemText(kRateId, m_row.m_dCommRate != 0
-                              ? m_global.FormatNumberGrouped(m_row.m_dCommRate, 0, 6, false)
-                              : CString());
+  SetDlgItemText(kRateId, m_row.m_dCommRate != 0 ? StationFormatting().FormatNumberGrouped(
+                                                       m_row.m_dCommRate, 0, 6, false)
+                                                 : CString());
   CheckDlgButton(kMarkId, m_row.m_bMark ? BST_CHECKED : BST_UNCHECKED);
-  GetDlgItem(kMarkId)->EnableWindow(alloc::MayMark(m_global));
+  GetDlgItem(kMarkId)->EnableWindow(alloc::MayMark(StationConfig()));
   return TRUE;
 }
 
@@ -407,14 +404,13 @@ BEGIN_MESSAGE_MAP(CLoadAllocTemplateDlg, CDialog)
 ON_BN_CLICKED(CLoadAllocTemplateDlg::kChooseId, OnChoose)
 END_MESSAGE_MAP()
 
-CLoadAllocTemplateDlg::CLoadAllocTemplateDlg(CGlobal& global, CWnd* parent)
-    : CDialog(kTemplate, parent), m_global(global) {}
+CLoadAllocTemplateDlg::CLoadAllocTemplateDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
 
 BOOL CLoadAllocTemplateDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetDlgItemText(kFileNameId, alloc::FileNameOf(m_strPath));
   auto* dests = static_cast<CComboBox*>(GetDlgItem(kDestId));
-  alloc::FillDestinations(*dests, m_global);
+  alloc::FillDestinations(*dests, StationDestInfo());
   dests->SelectString(-1, m_strDest);
   return TRUE;
 }

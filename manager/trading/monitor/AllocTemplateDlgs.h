@@ -10,7 +10,6 @@
 #include "platform/ui/wrappers/ListCtrl.h"
 
 class CCmdUI;
-class CGlobal;
 class CNewAllocationDlg;
 
 class CAllocTemplateDlg : public CDialog {
@@ -27,7 +26,7 @@ class CAllocTemplateDlg : public CDialog {
   static constexpr int kClearId = 1105;
   static constexpr int kOpenId = 1775;
 
-  CAllocTemplateDlg(CGlobal& global, CNewAllocationDlg& owner);
+  explicit CAllocTemplateDlg(CNewAllocationDlg& owner);
 
   // Read by the owner after OK.
   BOOL m_bApply = TRUE;
@@ -63,7 +62,6 @@ class CAllocTemplateDlg : public CDialog {
  private:
   int SelectedRow() const;
 
-  CGlobal& m_global;
   CNewAllocationDlg& m_owner;
   CListCtrl m_list;
 };
@@ -83,7 +81,7 @@ class CAllocTemplateEntryDlg : public CDialog {
   static constexpr int kAcceptId = 1090;
   static constexpr int kCloseId = 1003;
 
-  CAllocTemplateEntryDlg(CGlobal& global, CAllocTemplateDlg& editor, bool addMode, bool percent);
+  CAllocTemplateEntryDlg(CAllocTemplateDlg& editor, bool addMode, bool percent);
 
   // Preset before the run (the type in its long form); the accepted row after OK.
   CAllocRow m_row;
@@ -100,7 +98,6 @@ class CAllocTemplateEntryDlg : public CDialog {
   CString FieldText(int id) const;
   void ShowValue(double value);
 
-  CGlobal& m_global;
   CAllocTemplateDlg& m_editor;
   bool m_addMode;
   bool m_percent;
@@ -115,7 +112,7 @@ class CLoadAllocTemplateDlg : public CDialog {
   static constexpr int kFileNameId = 1761;
   static constexpr int kDestId = 1262;
 
-  CLoadAllocTemplateDlg(CGlobal& global, CWnd* parent);
+  explicit CLoadAllocTemplateDlg(CWnd* parent);
 
   // Set before the run, read after OK.
   CString m_strDest;
@@ -126,7 +123,4 @@ class CLoadAllocTemplateDlg : public CDialog {
   void OnOK() override;
   void OnChoose();
   DECLARE_MESSAGE_MAP()
-
- private:
-  CGlobal& m_global;
 };

@@ -4,9 +4,14 @@
 #include <span>
 
 #include "guilib/CodeTables.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/BaseFrame.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/monitor/AllocLineDlgs.h"
 #include "manager/trading/monitor/AllocTemplateDlgs.h"
 #include "msglib/orders/TradeUpdateItem.h"
@@ -73,29 +78,27 @@ ON_UPDATE_COMMAND_UI(CNewAllocationDlg::kEditId, OnUpdateNeedsOneLine)
 ON_UPDATE_COMMAND_UI(CNewAllocationDlg::kDeleteId, OnUpdateNeedsOneLine)
 END_MESSAGE_MAP()
 
-CNewAllocationDlg::CNewAllocationDlg(CGlobal& global, CBaseFrame* opener,
-                                     const std::vector<int>& tradeIds)
+CNewAllocationDlg::CNewAllocationDlg(CBaseFrame* opener, const std::vector<int>& tradeIds)
     : CDialog(kTemplate, nullptr),
-      m_global(global),
       m_openerId(opener ? opener->GetWireId() : 0),
       m_openerIcon(opener ? opener->GetIcon(FALSE) : nullptr),
-      m_book([&global](int recordId) { return global.Cache.FindTradeByNumber(recordId); },
+      m_book([&cache = StationCache()](int recordId) { return cache.FindTradeByNumber(recordId); },
              tradeIds) {}
 
 CNewAllocationDlg::~CNewAllocationDlg() = default;
 
 BOOL CNewAllocationDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  const AllocationKeys& keys = m_global.Settings.Allocation;
-  m_priceDecimals = m_global.Settings.General.AvgPricePrec;
+  const AllocationKeys& keys = StationSettings().Allocation;
+  m_priceDecimals = StationSettings().General.AvgPricePrec;
   m_templatePath = keys.Template;
   m_book.options = {keys.AllocNewClear, keys.AllocOldClear, keys.AllocNonClear,
                     keys.AllocEnforceTotalQty, keys.AllocAutoBuyToCvr};
-  m_book.markAllowed = alloc::MayMark(m_global);
+  m_book.markAllowed = alloc::MayMark(StationConfig());
   InitLists();
   m_book.SplitBuyToCover();
   m_book.BuildSummary();
-  for (const auto& [name, item] : m_global.Cache.GetCommissions()) {
+  for (const auto& [name, item] : StationCache().GetCommissions()) {
     if (!name.IsEmpty()) m_book.commNames.push_back(name);
   }
   ShowRows();
@@ -119,7 +122,7 @@ void CNewAllocationDlg::ShowRows() {
     const CString cells[] = {row->Symbol,
                              row->Acct,
                              AllocLetterText(row->PosEffect),
-                             m_global.FormatQuantity(row->Qty),
+                             StationFormatting().FormatQuantity(row->Qty),
                              alloc::PriceText(row->AvgPrice, m_priceDecimals),
                              row->Dest};
     for (int column = 1; const CString& cell : cells) m_rows.SetItemText(item, column++, cell);
@@ -135,16 +138,16 @@ void CNewAllocationDlg::ShowLines() {
   for (const auto& line : m_book.Lines()) {
     CString rate;
     if (line->CommType == 'G') {
-      rate = m_global.FormatNumberGrouped(line->CommRate, 2, 2, true);
+      rate = StationFormatting().FormatNumberGrouped(line->CommRate, 2, 2, true);
     } else if (line->CommType != 0) {
-      rate = m_global.FormatNumberGrouped(line->CommRate, 0, 6, false);
+      rate = StationFormatting().FormatNumberGrouped(line->CommRate, 0, 6, false);
     }
     m_lines.InsertItem(item, alloc::LineSideText(*line));
     const CString cells[] = {
         line->Sym,
         line->Acct,
         AllocLetterText(static_cast<unsigned char>(line->OpenClose)),
-        m_global.FormatQuantity(line->Qty),
+        StationFormatting().FormatQuantity(line->Qty),
         alloc::PriceText(line->ExecPrice, m_priceDecimals),
         line->Dest,
         line->BoAcct.IsEmpty() ? alloc::NoneText() : line->BoAcct,
@@ -172,7 +175,7 @@ void CNewAllocationDlg::AddLineFromEntry(const SAllocEntry& entry) {
 }
 
 void CNewAllocationDlg::OnAdd() {
-  CAddAllocDlg dialog(m_global, *this, true);
+  CAddAllocDlg dialog(*this, true);
   if (m_rows.GetSelectedCount() == 1) {
     const int item = m_rows.GetNextItem(-1, LVNI_SELECTED);
     const CTsSummaryRow& row = *m_book.Rows()[static_cast<std::size_t>(item)];
@@ -183,17 +186,17 @@ void CNewAllocationDlg::OnAdd() {
     dialog.entry.dest = row.Dest;
   }
   CWndGuard guard(this);
-  m_global.DoModal(&dialog, false);
+  StationWindows().DoModal(&dialog, false);
   if (guard.IsAlive()) ShowLines();
 }
 
 void CNewAllocationDlg::OnEdit() {
   const int item = SelectedLine();
   if (item < 0) return;
-  CAddAllocDlg dialog(m_global, *this, false);
+  CAddAllocDlg dialog(*this, false);
   dialog.entry = CAllocationBook::EntryOf(*m_book.Lines()[static_cast<std::size_t>(item)]);
   CWndGuard guard(this);
-  const bool ok = m_global.DoModal(&dialog, false) == IDOK;
+  const bool ok = StationWindows().DoModal(&dialog, false) == IDOK;
   if (!guard.IsAlive() || !ok || static_cast<std::size_t>(item) >= m_book.Lines().size()) return;
   CAllocationBook::FillLine(*m_book.Lines()[static_cast<std::size_t>(item)], dialog.entry);
   ShowLines();
@@ -228,7 +231,7 @@ bool CNewAllocationDlg::ApplyTemplate(const CString& dest) {
   m_book.ApplyTemplate(tmpl, dest);
   ShowLines();
   // The template applied last is offered first next time.
-  m_global.Settings.Allocation.Template = m_templatePath;
+  StationSettings().Allocation.Template = m_templatePath;
   if (!tmpl.skippedLines.empty()) {
     XMessageBox(GetSafeHwnd(),
                 FormatResText(kAllocTextLinesSkipped, alloc::FileNameOf(m_templatePath).GetString(),
@@ -239,27 +242,27 @@ bool CNewAllocationDlg::ApplyTemplate(const CString& dest) {
 }
 
 void CNewAllocationDlg::OnLoadTemplate() {
-  CLoadAllocTemplateDlg dialog(m_global, this);
+  CLoadAllocTemplateDlg dialog(this);
   dialog.m_strDest = m_book.CommonDestination();
   dialog.m_strPath = m_templatePath;
   CWndGuard guard(this);
-  const bool ok = m_global.DoModal(&dialog, false) == IDOK;
+  const bool ok = StationWindows().DoModal(&dialog, false) == IDOK;
   if (!guard.IsAlive() || !ok) return;
   m_templatePath = dialog.m_strPath;
   ApplyTemplate(dialog.m_strDest);
 }
 
 void CNewAllocationDlg::OnTemplates() {
-  CAllocTemplateDlg dialog(m_global, *this);
+  CAllocTemplateDlg dialog(*this);
   CWndGuard guard(this);
-  const bool ok = m_global.DoModal(&dialog, false) == IDOK;
+  const bool ok = StationWindows().DoModal(&dialog, false) == IDOK;
   if (!guard.IsAlive() || !ok || !dialog.m_bApply) return;
   m_templatePath = dialog.m_strPath;
   ApplyTemplate(m_book.CommonDestination());
 }
 
 void CNewAllocationDlg::StoreOptions() {
-  AllocationKeys& keys = m_global.Settings.Allocation;
+  AllocationKeys& keys = StationSettings().Allocation;
   keys.AllocNewClear = m_book.options.newClear;
   keys.AllocOldClear = m_book.options.oldClear;
   keys.AllocNonClear = m_book.options.nonClear;
@@ -271,7 +274,7 @@ void CNewAllocationDlg::StoreOptions() {
 void CNewAllocationDlg::OnOptions() {
   CAllocSettingsDlg dialog(m_book.options);
   CWndGuard guard(this);
-  const bool ok = m_global.DoModal(&dialog, false) == IDOK;
+  const bool ok = StationWindows().DoModal(&dialog, false) == IDOK;
   if (!guard.IsAlive() || !ok) return;
   const bool nonClearChanged = dialog.options.nonClear != m_book.options.nonClear;
   m_book.options = dialog.options;
@@ -393,33 +396,32 @@ void CNewAllocationDlg::OnOK() {
   if (m_book.options.enforceTotalQty && !CheckTotals()) return;
   CTradeAllocRqstMsg equities;
   CTradeAllocRqstMsg options;
-  const CQxCmdLineInfo& line = m_global.CmdLine;
+  const CQxCmdLineInfo& line = StationCmdLine();
   for (CTradeAllocRqstMsg* request : {&equities, &options}) {
     request->Source = line.StartedByManager ? 'M' : 'S';
     request->OriginPid = line.StartedByManager ? line.OriginPid : line.Pid;
   }
   m_book.MoveLinesInto(equities, options);
   // Without the order server's connection nothing can take the lines: they are dropped.
-  if (m_global.HasMainConnection()) {
+  if (StationSession().HasMainConnection()) {
     for (CTradeAllocRqstMsg* request : {&equities, &options}) {
       if (request->Items.empty()) continue;
-      m_global.StampFromMainConnection(*request);
+      StationSession().StampFromMainConnection(*request);
       request->SourceThreadId = m_openerId;
-      m_global.SendToServer(*request);
+      StationSession().SendToServer(request);
     }
   }
   EndDialog(IDOK);
 }
 
-void RunTradeAllocation(CGlobal& global, CBaseFrame* opener,
-                        const std::vector<const CTradeUpdateItem*>& trades) {
+void RunTradeAllocation(CBaseFrame* opener, const std::vector<const CTradeUpdateItem*>& trades) {
   std::vector<int> ids;
   for (const CTradeUpdateItem* trade : trades) {
     if (trade) ids.push_back(trade->RecordId);
   }
-  CNewAllocationDlg dialog(global, opener, ids);
-  global.DoModal(&dialog, true);
-  global.Settings.SaveSection("Allocation");
+  CNewAllocationDlg dialog(opener, ids);
+  StationWindows().DoModal(&dialog, true);
+  StationSettings().SaveSection("Allocation");
 }
 
 CString ReturnedAllocationText(CBaseMsg* msg) {

@@ -14,7 +14,6 @@
 class CBaseFrame;
 class CBaseMsg;
 class CCmdUI;
-class CGlobal;
 class CTradeUpdateItem;
 
 class CNewAllocationDlg : public CDialog {
@@ -34,7 +33,7 @@ class CNewAllocationDlg : public CDialog {
 
   // The executions are the cache's trades of these record numbers; `opener` answers for the
   // requests and lends its icon.
-  CNewAllocationDlg(CGlobal& global, CBaseFrame* opener, const std::vector<int>& tradeIds);
+  CNewAllocationDlg(CBaseFrame* opener, const std::vector<int>& tradeIds);
   ~CNewAllocationDlg() override;
 
   CAllocationBook& Book() { return m_book; }
@@ -73,7 +72,6 @@ class CNewAllocationDlg : public CDialog {
   int SelectedLine() const;
   void StoreOptions();
 
-  CGlobal& m_global;
   // The opener is known by its wire id only: it may close while the dialog is up.
   int m_openerId;
   HICON m_openerIcon;
@@ -87,8 +85,7 @@ class CNewAllocationDlg : public CDialog {
 // Opens the allocation dialog over `trades` (the caller's choice of the cache's executions) for
 // `opener`, modally, with the other windows disabled. The allocation options go to the settings
 // file afterwards.
-void RunTradeAllocation(CGlobal& global, CBaseFrame* opener,
-                        const std::vector<const CTradeUpdateItem*>& trades);
+void RunTradeAllocation(CBaseFrame* opener, const std::vector<const CTradeUpdateItem*>& trades);
 
 // The reason of an allocation request the server sent back. It arrives as the plain frame it was
 // received in (the receiving side has no class of its own for it), so the text is decoded from

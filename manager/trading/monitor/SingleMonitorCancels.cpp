@@ -8,12 +8,17 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/HotKeyActionIds.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmIoiConfirmDlg.h"
@@ -131,12 +136,12 @@ bool CSingleMonitorView::Ask(const CString& text, const CString& caption, bool d
 }
 
 void CSingleMonitorView::Inform(const CString& text) {
-  XMessageBox(GetSafeHwnd(), text, CStationWindows::FrameKindName(CSingleMonitorFrame::kKind),
-              MB_OK | MB_ICONINFORMATION, nullptr);
+  XMessageBox(GetSafeHwnd(), text, CSingleMonitorFrame::KindName(), MB_OK | MB_ICONINFORMATION,
+              nullptr);
 }
 
 void CSingleMonitorView::SendCancel(const COrderUpdateItem& order, char side) {
-  if (!m_global || !m_frame || !IsOrderKind()) return;
+  if (!m_station || !m_frame || !IsOrderKind()) return;
   // The server knows the order by its record id: nothing else of it goes out.
   COrderMsg cancel;
   cancel.AddReason(MsgReasons::Cancel);
@@ -144,14 +149,14 @@ void CSingleMonitorView::SendCancel(const COrderUpdateItem& order, char side) {
   cancel.RecordId = order.RecordId;
   cancel.Acct = order.Acct;
   cancel.Side = side;
-  m_global->FrameHub.SendOrder(&cancel, m_frame, nullptr, true);
+  StationHub().SendOrder(&cancel, m_frame, nullptr, true);
 }
 
 void CSingleMonitorView::CancelOrder() {
   const CTmOrderRow* row = FocusedOrderRow();
-  if (!MayCancelRow(row) || !m_global) return;
+  if (!MayCancelRow(row) || !m_station) return;
   const int recordId = row->order->RecordId;
-  if (m_global->Settings.Misc.CxlConfirm &&
+  if (StationSettings().Misc.CxlConfirm &&
       !Ask(DescribeOrder(*row->order, kTextCancelOrderQuestion),
            LoadResText(kTextCancelOrderCaption), false)) {
     return;
@@ -168,7 +173,7 @@ bool CSingleMonitorView::QualifiesForFamily(const CTmOrderRow* row, CancelFamily
   if (!TmSideIsOneOf(order.Side, TmCancelFamilyTexts(family).sides)) return false;
   if (family == CancelFamily::Account && order.Acct != key) return false;
   if (family == CancelFamily::Group && row->boGroupId != key) return false;
-  return !byStation || !m_global || m_global->PassesStationFilter(order.Station);
+  return !byStation || !m_station || StationSymbols().PassesStationFilter(order.Station);
 }
 
 CString CSingleMonitorView::CancelFamilyKey(CancelFamily family) const {
@@ -198,7 +203,7 @@ int CSingleMonitorView::CountFamily(CancelFamily family, const CString& key) con
 }
 
 void CSingleMonitorView::CancelFamilyOrders(CancelFamily family) {
-  if (!IsOrderKind() || !m_global) return;
+  if (!IsOrderKind() || !m_station) return;
   const STmCancelFamilyTexts& texts = TmCancelFamilyTexts(family);
   const bool byKey = family == CancelFamily::Account || family == CancelFamily::Group;
   const CString key = CancelFamilyKey(family);
@@ -210,7 +215,7 @@ void CSingleMonitorView::CancelFamilyOrders(CancelFamily family) {
     Inform(byKey ? FormatResText(texts.none, key.GetString()) : LoadResText(texts.none));
     return;
   }
-  if (m_global->Settings.Misc.MultiCxlConfirm) {
+  if (StationSettings().Misc.MultiCxlConfirm) {
     const CString question = byKey ? FormatResText(texts.question, count, key.GetString())
                                    : FormatResText(texts.question, count);
     const CString caption =
@@ -286,8 +291,8 @@ void CSingleMonitorView::OnUpdateCancelFamily(CCmdUI* cmd) {
 // --- Hot keys ------------------------------------------------------------------------------------
 
 bool CSingleMonitorView::RunHotKey(UINT id) {
-  if (!m_global) return false;
-  const CHotKeyTable& keys = m_global->HotKeys;
+  if (!m_station) return false;
+  const CHotKeyTable& keys = StationHotKeys();
   const CHotKeyRow* row = nullptr;
   if (keys.IsHotKeyCommand(static_cast<WORD>(id))) {
     row = keys.FindRow(static_cast<WORD>(id));
@@ -333,10 +338,10 @@ bool CSingleMonitorView::RunHotKey(UINT id) {
       break;
     }
     case kMonitorKeyServerRequest:
-      if (m_global->HasMainConnection()) {
+      if (StationSession().HasMainConnection()) {
         CGeneralMsg request;
         request.Action = kServerRequestAction;
-        m_global->SendToServer(&request);
+        StationSession().SendToServer(&request);
       }
       break;
     case hotkeys::kActionChangeSelectedOrder:
@@ -346,7 +351,7 @@ bool CSingleMonitorView::RunHotKey(UINT id) {
       OnFilterToggle();
       break;
     default:
-      if (m_frame) m_global->DoWindowHotKey(*row, m_frame);
+      if (m_frame) StationWindows().DoWindowHotKey(*row, m_frame);
       break;
   }
   return true;
@@ -355,7 +360,7 @@ bool CSingleMonitorView::RunHotKey(UINT id) {
 // --- Replace unchanged and status ----------------------------------------------------------------
 
 bool CSingleMonitorView::MayChangeOrders() const {
-  return m_global && (m_global->StationCfg.Features4 & kChangeOrdersRight) != 0;
+  return m_station && (StationConfig().Features4 & kChangeOrdersRight) != 0;
 }
 
 bool CSingleMonitorView::MayReplaceRow(const CTmOrderRow* row) const {
@@ -379,7 +384,7 @@ void CSingleMonitorView::SendUnchangedReplace(const COrderUpdateItem& order,
   replace.ClOrdId.Empty();
   replace.OldQty = order.Qty;
   if (execBroker) replace.ExecBroker = execBroker;
-  m_global->FrameHub.SendOrder(&replace, m_frame, nullptr, true);
+  StationHub().SendOrder(&replace, m_frame, nullptr, true);
 }
 
 void CSingleMonitorView::ConfirmIoi(int recordId) {
@@ -389,10 +394,10 @@ void CSingleMonitorView::ConfirmIoi(int recordId) {
            row->order->Status != OrderStatusNs::PendingCancel &&
            row->order->Status != OrderStatusNs::PendingReplace;
   };
-  if (!m_global || !m_frame || !stillWorking(recordId)) return;
+  if (!m_station || !m_frame || !stillWorking(recordId)) return;
   CTmIoiConfirmDlg dialog(*FindOrderRow(recordId)->order, m_frame);
   CWndGuard guard(this);
-  if (m_global->DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
   // The order may have filled, been cancelled or gone while the question was open.
   if (!stillWorking(recordId)) return;
   SendUnchangedReplace(*FindOrderRow(recordId)->order, "F");
@@ -404,14 +409,14 @@ void CSingleMonitorView::SendStatusRequest(const COrderUpdateItem& order) {
   status.Instrument = order.Instrument;
   status.RecordId = order.RecordId;
   status.Acct = order.Acct;
-  m_global->FrameHub.SendOrder(&status, m_frame, nullptr, true);
+  StationHub().SendOrder(&status, m_frame, nullptr, true);
 }
 
 void CSingleMonitorView::RequestStatus() {
-  if (!IsOrderKind() || !m_global || !m_frame) return;
+  if (!IsOrderKind() || !m_station || !m_frame) return;
   CListCtrl& list = GetListCtrl();
-  const bool confirm = m_global->Settings.Misc.StatusConfirm;
-  if (m_global->GetLoginStationType() != 'S' || list.GetSelectedCount() <= 1) {
+  const bool confirm = StationSettings().Misc.StatusConfirm;
+  if (StationSession().GetLoginStationType() != 'S' || list.GetSelectedCount() <= 1) {
     const CTmOrderRow* row = FocusedOrderRow();
     if (!row || !row->order) return;
     const int recordId = row->order->RecordId;
@@ -449,6 +454,6 @@ void CSingleMonitorView::OnUpdateReplaceUnchanged(CCmdUI* cmd) {
 
 void CSingleMonitorView::OnUpdateRequestStatus(CCmdUI* cmd) {
   const UINT selected = GetListCtrl().GetSelectedCount();
-  const bool many = m_global && m_global->GetLoginStationType() == 'S' && selected > 1;
+  const bool many = m_station && StationSession().GetLoginStationType() == 'S' && selected > 1;
   cmd->Enable(IsOrderKind() && (selected == 1 || many));
 }

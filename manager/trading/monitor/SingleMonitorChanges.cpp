@@ -11,13 +11,18 @@
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
 #include "manager/admin/PropDestItemEx.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmChangeSelectedDlg.h"
@@ -64,8 +69,8 @@ void CSingleMonitorView::QuickChange() {
   const CString symbol = row->order->Sym;
   m_frame->SubscribeSymbolQuote(symbol, true);
   const bool stop = row->order->PriceType == kStopPriceType;
-  CTmQuickChangeDlg box(m_global, *row->order.get(),
-                        stop ? row->order->StpPrice : row->order->LmtPrice, this);
+  CTmQuickChangeDlg box(*row->order.get(), stop ? row->order->StpPrice : row->order->LmtPrice,
+                        this);
   CRect rect;
   GetListCtrl().GetItemRect(FocusedItem(), &rect, LVIR_BOUNDS);
   GetListCtrl().ClientToScreen(&rect);
@@ -73,7 +78,7 @@ void CSingleMonitorView::QuickChange() {
   box.SetTextFont(GetListCtrl().GetFont());
   CWndGuard guard(this);
   m_quickChange = &box;
-  const bool ok = m_global->DoModal(&box, true) == IDOK;
+  const bool ok = StationWindows().DoModal(&box, true) == IDOK;
   if (!guard.IsAlive()) return;
   m_quickChange = nullptr;
   // The frame's own symbol is what it keeps subscribed.
@@ -97,7 +102,7 @@ void CSingleMonitorView::QuickChange() {
   replace.Qty = box.GetQty();
   replace.LvsQty += box.GetQty() - order.Qty;
   (stop ? replace.StpPrice : replace.LmtPrice) = box.GetPrice();
-  m_global->FrameHub.SendOrder(&replace, m_frame, nullptr, true);
+  StationHub().SendOrder(&replace, m_frame, nullptr, true);
 }
 
 void CSingleMonitorView::OnUpdateQuickChange(CCmdUI* cmd) {
@@ -235,14 +240,14 @@ void CSingleMonitorView::BuildChangeReplace(COrderMsg& replace, const COrderUpda
   replace.ExecInst = CCodeTexts::SetLetterInList(replace.ExecInst, 'F', values.doNotReduce != 0);
   replace.AddReason(MsgReasons::Replace);
   if (dialog.IsQtyIncreaseOnly()) replace.AddReason(MsgReasons::QtyIncrease);
-  const CQuoteInfo* quote = m_global->Cache.FindQuoteInfo(order.Sym);
-  m_global->OrderChecker.ApplyOrderTypeText(&replace, values.priceText, values.typeText,
-                                            StringToDouble(values.stopPriceText), quote);
+  const CQuoteInfo* quote = StationCache().FindQuoteInfo(order.Sym);
+  StationOrderChecker().ApplyOrderTypeText(&replace, values.priceText, values.typeText,
+                                           StringToDouble(values.stopPriceText), quote);
   // A pegged order's price is the server's: it stays as it was.
   if (values.priceText == LoadResText(kTextPeg) && oldPriceType == kPeggedType) {
     replace.LmtPrice = order.LmtPrice;
   }
-  const bool trailingAllowed = (m_global->StationCfg.Features & kTrailingChangeRight) != 0;
+  const bool trailingAllowed = (StationConfig().Features & kTrailingChangeRight) != 0;
   if ((replace.OrderFlags & kFlagTrailingStopOrder) != 0 || values.trailing == 0 ||
       !trailingAllowed) {
     replace.OrderFlags &= ~kFlagTrailingChange;
@@ -251,7 +256,7 @@ void CSingleMonitorView::BuildChangeReplace(COrderMsg& replace, const COrderUpda
     replace.TrailInc = values.trailInc;
     replace.OrderFlags |= kFlagTrailingChange;
   }
-  const CPropDestItemEx* dest = m_global->FindDestInfo(replace.Dest, replace.Instrument);
+  const CPropDestItemEx* dest = StationDests().FindDestInfo(replace.Dest, replace.Instrument);
   if (!dest) return;
   if (values.allOrNone == 0 && dest->MinQty > 0) replace.MinQty = dest->MinQty;
   const int newType = replace.PriceType;
@@ -268,7 +273,8 @@ void CSingleMonitorView::BuildChangeReplace(COrderMsg& replace, const COrderUpda
     }
   } else if (oldPriceType != kPeggedType) {
     replace.PegDiff = dest->PegDiff;
-    replace.LmtPrice = m_global->EvalPriceKeyword(dest->PegLimitRef, dest->PegLimitOffset, quote);
+    replace.LmtPrice =
+        StationFormatting().EvalPriceKeyword(dest->PegLimitRef, dest->PegLimitOffset, quote);
     replace.ExecInst += " ";
     replace.ExecInst += dest->PegType;
     replace.ExecInst.Trim();
@@ -292,7 +298,7 @@ bool CSingleMonitorView::ReplaceLegs(const COrderUpdateItem& parent, int parentL
     CMsgConversions::OrderItemToMsg(&replace, leg->order.get());
     replace.AddReason(MsgReasons::Replace);
     replace.LvsQty = leg->order->LegRatioQty * parentLeaves;
-    if (m_global->FrameHub.SendOrder(&replace, m_frame, nullptr, false).IsEmpty()) return false;
+    if (StationHub().SendOrder(&replace, m_frame, nullptr, false).IsEmpty()) return false;
   }
   return guard.IsAlive();
 }
@@ -304,7 +310,7 @@ void CSingleMonitorView::SubscribeLegSymbols(const COrderUpdateItem& parent, boo
   for (const CTmOrderRow* leg : found->second) {
     if (leg && leg->order.get()) {
       symbols.push_back(
-          m_global->Cache.AddInstrumentSuffix(leg->order->Sym, leg->order->Instrument));
+          StationCache().AddInstrumentSuffix(leg->order->Sym, leg->order->Instrument));
     }
   }
   for (const CString& symbol : symbols) m_frame->SubscribeSymbolQuote(symbol, subscribe);
@@ -319,12 +325,12 @@ void CSingleMonitorView::ChangeOrder(bool fromProgram, int mode) {
   const bool complex = CSymbolTests::IsComplexOptionOrder(row->order.get());
   m_frame->SubscribeSymbolQuote(row->order->Sym, true);
   if (complex) SubscribeLegSymbols(*row->order.get(), true);
-  CTmOrderChangeDlg dialog(m_global, mode, m_settings.changeDlgPos, m_frame);
+  CTmOrderChangeDlg dialog(mode, m_settings.changeDlgPos, m_frame);
   FillChangeDialog(dialog.values, *row->order.get());
   dialog.SnapshotOriginal();
   CWndGuard guard(this);
   m_changeDlg = &dialog;
-  const bool ok = m_global->DoModal(&dialog, true) == IDOK;
+  const bool ok = StationWindows().DoModal(&dialog, true) == IDOK;
   if (!guard.IsAlive()) return;
   m_changeDlg = nullptr;
   // The order may have changed or gone while the dialog was up.
@@ -333,7 +339,7 @@ void CSingleMonitorView::ChangeOrder(bool fromProgram, int mode) {
     COrderMsg replace;
     BuildChangeReplace(replace, *row->order.get(), dialog);
     if (!complex || ReplaceLegs(*row->order.get(), replace.LvsQty)) {
-      if (guard.IsAlive()) m_global->FrameHub.SendOrder(&replace, m_frame, nullptr, true);
+      if (guard.IsAlive()) StationHub().SendOrder(&replace, m_frame, nullptr, true);
     }
   }
   if (!guard.IsAlive() || !m_frame) return;
@@ -357,7 +363,7 @@ constexpr UINT kTextNotChangedCount = 3866;
 }  // namespace
 
 bool CSingleMonitorView::ChangeOneSelected(const COrderUpdateItem& order) {
-  if (!m_global || !m_frame) return false;
+  if (!m_station || !m_frame) return false;
   const bool complex = CSymbolTests::IsComplexOptionOrder(&order);
   if (order.LmtPrice <= 0 && order.StpPrice <= 0 && !complex) return false;
   if ((order.OrderFlags & kQuickChangeNotSentFlag) != 0 || m_actionCode < 0 || m_actionCode > 4) {
@@ -401,7 +407,7 @@ bool CSingleMonitorView::ChangeOneSelected(const COrderUpdateItem& order) {
     case 2:
     case 3: {
       if (complex) return false;
-      const CQuoteInfo* quote = m_global->Cache.FindQuoteInfo(order.Sym);
+      const CQuoteInfo* quote = StationCache().FindQuoteInfo(order.Sym);
       double base = 0;
       if (quote) {
         base = m_actionCode == 1 ? quote->LastPrice
@@ -422,7 +428,7 @@ bool CSingleMonitorView::ChangeOneSelected(const COrderUpdateItem& order) {
   if (m_actionCode != 4 && replace.LmtPrice <= 0 && replace.StpPrice <= 0 && !complex) {
     return false;
   }
-  m_global->FrameHub.SendOrder(&replace, m_frame, nullptr, true);
+  StationHub().SendOrder(&replace, m_frame, nullptr, true);
   return true;
 }
 
@@ -438,11 +444,11 @@ void CSingleMonitorView::AskQuotesForPending(const std::vector<CString>& symbols
   request.SnapQuote = true;
   request.FundamentalData = 1;
   request.RqstId = -1;
-  m_global->FrameHub.SendQuoteRequest(request, m_frame, true, true);
+  StationHub().SendQuoteRequest(request, m_frame, true, true);
 }
 
 void CSingleMonitorView::RepriceWithQuote(const CTmOrderRow* row) {
-  if (!row || !row->order || !m_global || !m_frame) return;
+  if (!row || !row->order || !m_station || !m_frame) return;
   if (m_actionCode == 0 || CSymbolTests::IsComplexOptionOrder(row->order.get())) {
     ApplyPendingAction(row);
     return;
@@ -452,7 +458,7 @@ void CSingleMonitorView::RepriceWithQuote(const CTmOrderRow* row) {
 }
 
 void CSingleMonitorView::ChangeSelected() {
-  if (!m_pendingChanges.empty() || !IsOrderKind() || !m_global || !m_frame) return;
+  if (!m_pendingChanges.empty() || !IsOrderKind() || !m_station || !m_frame) return;
   CListCtrl& list = GetListCtrl();
   const auto selectedOpen = [&] {
     std::vector<int> ids;
@@ -467,9 +473,9 @@ void CSingleMonitorView::ChangeSelected() {
     Inform(LoadResText(kTextNoOpenSelected));
     return;
   }
-  CTmChangeSelectedDlg dialog(m_global, m_frame);
+  CTmChangeSelectedDlg dialog(m_frame);
   CWndGuard guard(this);
-  const bool ok = m_global->DoModal(&dialog, true) == IDOK;
+  const bool ok = StationWindows().DoModal(&dialog, true) == IDOK;
   if (!guard.IsAlive() || !ok || !m_pendingChanges.empty()) return;
   SetPendingAction(dialog.priceSource, dialog.amount);
   // The selection as it stands after the dialog, each order kept by its record id.
@@ -491,7 +497,7 @@ void CSingleMonitorView::ChangeSelected() {
 }
 
 void CSingleMonitorView::ApplyChangeSelected(bool quotesArrived) {
-  if (!m_global) return;
+  if (!m_station) return;
   CWndGuard guard(this);
   int failures = 0;
   // Last to first; each order is taken afresh, as sends may pump messages that change rows.
@@ -506,15 +512,14 @@ void CSingleMonitorView::ApplyChangeSelected(bool quotesArrived) {
       continue;
     }
     const bool ready = !quotesArrived || CSymbolTests::IsComplexOptionOrder(row->order.get()) ||
-                       m_global->Cache.FindQuoteInfo(row->order->Sym) != nullptr;
+                       StationCache().FindQuoteInfo(row->order->Sym) != nullptr;
     if (!ready) continue;
     m_pendingChanges.erase(m_pendingChanges.begin() + static_cast<std::ptrdiff_t>(i));
     if (!ChangeOneSelected(*row->order.get())) ++failures;
   }
   if (failures > 0 && guard.IsAlive()) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextNotChangedCount, failures),
-                CStationWindows::FrameKindName(CSingleMonitorFrame::kKind), MB_OK | MB_ICONWARNING,
-                nullptr);
+                CSingleMonitorFrame::KindName(), MB_OK | MB_ICONWARNING, nullptr);
   }
 }
 

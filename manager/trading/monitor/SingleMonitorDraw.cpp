@@ -7,6 +7,8 @@
 
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
@@ -34,7 +36,7 @@ WORD Channel16(BYTE value) { return static_cast<WORD>(value << 8); }
 bool CSingleMonitorView::IsOldEnough(const COrderUpdateItem* order) const {
   if (!order) return true;
   const OrvTime offsets =
-      m_global ? m_global->GetServerTimeOffset() + m_global->GetTimeZoneOffset() : 0;
+      m_station ? StationSession().GetServerTimeOffset() + StationSession().GetTimeZoneOffset() : 0;
   const OrvTime now = GetClock().Now() + offsets;
   return now - TextToDateTime(order->UpdateTime.GetString()) >= kCancelRetrySeconds;
 }
@@ -81,8 +83,8 @@ void CSingleMonitorView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   dc->FillSolidRect(rowRect, rowBack);
   dc->SetBkMode(TRANSPARENT);
   CFont* listFont = list.GetFont();
-  const bool unconfirmedFont = IsOrderKind() && data && m_global &&
-                               m_global->GetLoginStationType() == 'S' &&
+  const bool unconfirmedFont = IsOrderKind() && data && m_station &&
+                               StationSession().GetLoginStationType() == 'S' &&
                                reinterpret_cast<const CTmOrderRow*>(data)->order &&
                                reinterpret_cast<const CTmOrderRow*>(data)->order->MsgConfirm != 'X';
   CGridLines grid;

@@ -10,7 +10,7 @@
 #include "guilib/CodeTables.h"
 #include "guilib/TextIds.h"
 #include "manager/core/services/Formatting.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmColumns.h"
@@ -117,7 +117,7 @@ bool CSingleMonitorView::ExportRowsText(const CString& path) {
   bytes.append(sizeof(char16_t), '\0');
   const bool written = ReplaceFileContents(path.GetString(), bytes);
   XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextExportDone : kTextTsExportFailed),
-              CStationWindows::FrameKindName(CSingleMonitorFrame::kKind),
+              CSingleMonitorFrame::KindName(),
               MB_OK | (written ? MB_ICONINFORMATION : MB_ICONWARNING), nullptr);
   return written;
 }
@@ -182,7 +182,7 @@ bool CSingleMonitorView::ExportOrderTemplates(const CString& path) {
   lines.Replace("\n", "\r\n");
   const bool written = ReplaceFileContents(path.GetString(), TmUtf16Bytes(lines, true));
   XMessageBox(GetSafeHwnd(), LoadResText(written ? kTextExportDone : kTextTsExportFailed),
-              CStationWindows::FrameKindName(CSingleMonitorFrame::kKind),
+              CSingleMonitorFrame::KindName(),
               MB_OK | (written ? MB_ICONINFORMATION : MB_ICONWARNING), nullptr);
   return written;
 }

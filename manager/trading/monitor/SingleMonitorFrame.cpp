@@ -6,6 +6,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/AccountRegistration.h"
 #include "manager/core/frame/FrameHub.h"
@@ -13,8 +14,12 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/MsgConversions.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/ExeReport.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/monitor/NewAllocationDlg.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmActionDlg.h"
@@ -37,6 +42,7 @@
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "utility/DateTimeText.h"
@@ -84,10 +90,9 @@ END_MESSAGE_MAP()
 
 CSingleMonitorFrame* CSingleMonitorFrame::Open(const SOpenRequest& request) {
   if (HasGlobal() && StationWindows().GetKindTemplate(kKind)) {
-    CGlobal& global = TheGlobal();
-    global.SetMonitorSection(request.section);
+    StationWindows().SetMonitorSection(request.section);
     return dynamic_cast<CSingleMonitorFrame*>(
-        global.OpenSingleMonitorWindow(request.acct, request.sym, request.instrument));
+        StationWindows().OpenSingleMonitorWindow(request.acct, request.sym, request.instrument));
   }
   Pending() = request;
   auto* frame = new CSingleMonitorFrame;
@@ -99,6 +104,8 @@ CSingleMonitorFrame* CSingleMonitorFrame::Open(const SOpenRequest& request) {
   if (guard.ObjectAlive()) delete frame;
   return nullptr;
 }
+
+CString CSingleMonitorFrame::KindName() { return CGlobal::FrameKindName(kKind); }
 
 CSingleMonitorFrame::CSingleMonitorFrame() : CBaseFrame(kKind) {
   SOpenRequest request = Pending();
@@ -442,7 +449,7 @@ void CSingleMonitorFrame::RaiseTradeAlerts(const CTradeUpdateMsg& msg, CTradeUpd
 
 void CSingleMonitorFrame::OnReplyMsg(CBaseMsg* msg) {
   if (!msg || !m_view) return;
-  const CString caption = CStationWindows::FrameKindName(kKind);
+  const CString caption = KindName();
   switch (msg->MsgType) {
     case MsgTypes::TradeListRplyMsg:
       OnTradeListReply(*static_cast<CTradeListRplyMsg*>(msg));

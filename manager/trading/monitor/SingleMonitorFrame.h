@@ -49,6 +49,8 @@ class CSingleMonitorFrame : public CBaseFrame {
   // Opens a monitor window with its list through the station's opener of the kind (directly
   // from the template where no opener is registered); null when none was opened.
   static CSingleMonitorFrame* Open(const SOpenRequest& request);
+  // The kind's display name, which the window's message boxes take as their caption.
+  static CString KindName();
 
   CSingleMonitorFrame();
   ~CSingleMonitorFrame() override;

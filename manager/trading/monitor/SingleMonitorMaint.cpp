@@ -10,9 +10,16 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/checks/OrderChecker.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/monitor/NewAllocationDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
@@ -40,15 +47,15 @@ template <class Request>
 void CSingleMonitorView::SendMaintenance(Request& request, const CString& originPid,
                                          bool withOrigin) {
   // Without the order server's connection the request is dropped, as nothing could take it.
-  if (!m_global || !m_frame || !m_global->HasMainConnection()) return;
-  m_global->StampFromMainConnection(request);
+  if (!m_station || !m_frame || !StationSession().HasMainConnection()) return;
+  StationSession().StampFromMainConnection(request);
   request.OriginPid = originPid;
   if (withOrigin) {
     request.OriginHostName = request.SourceHostName.Get();
     request.OriginIp = request.SourceIp.Get();
   }
   request.SourceThreadId = m_frame->GetWireId();
-  m_global->SendToServer(request);
+  StationSession().SendToServer(&request);
 }
 
 bool CSingleMonitorView::MayQuickFill(const CTmOrderRow* row) const {
@@ -58,12 +65,12 @@ bool CSingleMonitorView::MayQuickFill(const CTmOrderRow* row) const {
 
 void CSingleMonitorView::QuickFill() {
   const CTmOrderRow* row = FocusedOrderRow();
-  if (!MayQuickFill(row) || !m_global || !m_frame) return;
+  if (!MayQuickFill(row) || !m_station || !m_frame) return;
   const int recordId = row->order->RecordId;
   // The dialog works on its own copy of the order, as the row may change while it is up.
-  CTmQuickFillDlg dialog(m_global, *row->order, m_frame);
+  CTmQuickFillDlg dialog(*row->order, m_frame);
   CWndGuard guard(this);
-  const bool ok = m_global->DoModal(&dialog, true) == IDOK;
+  const bool ok = StationWindows().DoModal(&dialog, true) == IDOK;
   if (!guard.IsAlive() || !ok) return;
   row = FindOrderRow(recordId);
   if (!row || !row->order.get()) return;
@@ -99,7 +106,7 @@ void CSingleMonitorView::QuickFill() {
   request.ClearFlag = dialog.clear != 0;
   request.Flags |= kHandFillFlag;
   request.Instrument = order.Instrument;
-  SendMaintenance(request, m_global->CmdLine.OriginPid, true);
+  SendMaintenance(request, StationCmdLine().OriginPid, true);
 }
 
 void CSingleMonitorView::OnUpdateQuickFill(CCmdUI* cmd) {
@@ -143,14 +150,14 @@ bool CSingleMonitorView::MayGroupRow(const CTmOrderRow* row) const {
 }
 
 bool CSingleMonitorView::MayUseOcoGroups() const {
-  return m_global && (m_global->StationCfg.Features3 & kOcoRight) != 0 && IsOrderKind();
+  return m_station && (StationConfig().Features3 & kOcoRight) != 0 && IsOrderKind();
 }
 
 void CSingleMonitorView::CreateOcoGroup() {
   if (!MayUseOcoGroups()) return;
   COcoMaintRqstMsg request;
   request.Action = 'C';
-  if (m_global->Settings.Misc.OcoPartFill == 1) request.Flags |= 0x1;
+  if (StationSettings().Misc.OcoPartFill == 1) request.Flags |= 0x1;
   CString acct;
   for (const CTmOrderRow* row : SelectedOrderRows()) {
     // The request names one account: rows of another are refused rather than grouped under it.
@@ -169,7 +176,7 @@ void CSingleMonitorView::CreateOcoGroup() {
     return;
   }
   request.Acct = acct;
-  SendMaintenance(request, m_global->GetUserId(), true);
+  SendMaintenance(request, StationSession().GetUserId(), true);
 }
 
 void CSingleMonitorView::DissolveOcoGroup() {
@@ -191,7 +198,7 @@ void CSingleMonitorView::DissolveOcoGroup() {
   item->OcoId = first->order->OcoId;
   request.Items.push_back(std::move(item));
   request.Acct = first->order->Acct;
-  SendMaintenance(request, m_global->GetUserId(), true);
+  SendMaintenance(request, StationSession().GetUserId(), true);
 }
 
 void CSingleMonitorView::OnUpdateCreateOcoGroup(CCmdUI* cmd) {
@@ -220,7 +227,7 @@ void CSingleMonitorView::PaceRequests(CWndGuard& guard) {
 }
 
 void CSingleMonitorView::AdjustOrders() {
-  if (!IsOrderKind() || !m_global || !m_frame) return;
+  if (!IsOrderKind() || !m_station || !m_frame) return;
   CListCtrl& list = GetListCtrl();
   if (list.GetSelectedCount() == 0) {
     XMessageBox(GetSafeHwnd(), LoadResText(kTextAdjustNone), LoadResText(kTextAdjustNoneCaption),
@@ -249,7 +256,7 @@ void CSingleMonitorView::AdjustOrders() {
     }
     // One request an order a second and the station's send rate hold for these as for every
     // cancel; without an order server the rest stay, which the trader is told once.
-    const auto admitted = m_global->OrderChecker.AdmitRecordRequest(*row->order, m_frame);
+    const auto admitted = StationOrderChecker().AdmitRecordRequest(*row->order, m_frame);
     if (admitted == COrderChecker::RecordRequest::Unreachable) return;
     if (admitted == COrderChecker::RecordRequest::Refused) continue;
     // The rate's wait lets messages in.
@@ -261,14 +268,13 @@ void CSingleMonitorView::AdjustOrders() {
     request.Status = kAdjustedStatus;
     request.LvsQty = 0;
     request.Open = false;
-    SendMaintenance(request, m_global->CmdLine.OriginPid, true);
+    SendMaintenance(request, StationCmdLine().OriginPid, true);
     PaceRequests(guard);
   }
 }
 
 void CSingleMonitorView::OnUpdateAdjustOrders(CCmdUI* cmd) {
-  cmd->Enable(IsOrderKind() && m_global &&
-              (m_global->StationCfg.Features & kMaintenanceRight) != 0);
+  cmd->Enable(IsOrderKind() && m_station && (StationConfig().Features & kMaintenanceRight) != 0);
 }
 
 // --- Trade allocation ----------------------------------------------------------------------------
@@ -282,12 +288,12 @@ constexpr UINT kTextNoTradesToAllocate = 3905;
 }  // namespace
 
 void CSingleMonitorView::OnUpdateAllocate(CCmdUI* cmd) {
-  cmd->Enable(m_kind == kAll && m_global && GetListCtrl().GetSelectedCount() > 0 &&
-              (m_global->StationCfg.Features & kAllocationRight) != 0);
+  cmd->Enable(m_kind == kAll && m_station && GetListCtrl().GetSelectedCount() > 0 &&
+              (StationConfig().Features & kAllocationRight) != 0);
 }
 
 void CSingleMonitorView::AllocateTrades() {
-  if (m_kind != kAll || !m_global || !m_frame) return;
+  if (m_kind != kAll || !m_station || !m_frame) return;
   std::set<int> orderIds[2];
   for (const CTmOrderRow* row : SelectedOrderRows()) {
     const COrderUpdateItem* order = row ? row->order.get() : nullptr;
@@ -297,8 +303,7 @@ void CSingleMonitorView::AllocateTrades() {
     }
   }
   const auto info = [&](UINT textId) {
-    XMessageBox(GetSafeHwnd(), LoadResText(textId),
-                CStationWindows::FrameKindName(CSingleMonitorFrame::kKind),
+    XMessageBox(GetSafeHwnd(), LoadResText(textId), CSingleMonitorFrame::KindName(),
                 MB_OK | MB_ICONINFORMATION, nullptr);
   };
   if (orderIds[0].empty() && orderIds[1].empty()) {
@@ -307,7 +312,7 @@ void CSingleMonitorView::AllocateTrades() {
   }
   std::vector<const CTradeUpdateItem*> trades;
   for (int kind = 0; kind < 2; ++kind) {
-    const auto* map = m_global->Cache.GetTradeMap(kind == 0 ? 'E' : 'O');
+    const auto* map = StationCache().GetTradeMap(kind == 0 ? 'E' : 'O');
     if (!map || orderIds[kind].empty()) continue;
     for (const auto& [recordId, trade] : *map) {
       if (trade && trade->Qty > 0 && orderIds[kind].count(trade->OrderRecordId) != 0) {
@@ -324,7 +329,7 @@ void CSingleMonitorView::AllocateTrades() {
     return a->RecordId < b->RecordId;
   });
   CWndGuard guard(this);
-  RunTradeAllocation(*m_global, m_frame, trades);
+  RunTradeAllocation(m_frame, trades);
   if (guard.IsAlive()) SaveSettings(false);
 }
 
@@ -339,15 +344,15 @@ constexpr int kTradeFlagBit = 0x1;
 }  // namespace
 
 void CSingleMonitorView::ChangeSelectedTrades() {
-  if (IsOrderKind() || !m_global || !m_frame) return;
+  if (IsOrderKind() || !m_station || !m_frame) return;
   CListCtrl& list = GetListCtrl();
   if (list.GetSelectedCount() == 0) {
     Inform(LoadResText(kTextNoTradeSelected));
     return;
   }
-  CTmChgSelectedTradesDlg dialog(m_global, m_frame);
+  CTmChgSelectedTradesDlg dialog(m_frame);
   CWndGuard guard(this);
-  const bool ok = m_global->DoModal(&dialog, true) == IDOK;
+  const bool ok = StationWindows().DoModal(&dialog, true) == IDOK;
   if (!guard.IsAlive() || !ok) return;
   const CString commission =
       dialog.commissionText == LoadResText(kTextNoCommission) ? CString() : dialog.commissionText;
@@ -395,17 +400,16 @@ void CSingleMonitorView::ChangeSelectedTrades() {
         request.Contra = code->second;
       }
     }
-    SendMaintenance(request, m_global->CmdLine.OriginPid, false);
+    SendMaintenance(request, StationCmdLine().OriginPid, false);
     PaceRequests(guard);
   }
   if (unchanged > 0 && guard.IsAlive()) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextTradesUnchanged, unchanged),
-                CStationWindows::FrameKindName(CSingleMonitorFrame::kKind), MB_OK | MB_ICONWARNING,
-                nullptr);
+                CSingleMonitorFrame::KindName(), MB_OK | MB_ICONWARNING, nullptr);
   }
 }
 
 void CSingleMonitorView::OnUpdateChangeSelectedTrades(CCmdUI* cmd) {
-  cmd->Enable(!IsOrderKind() && GetListCtrl().GetSelectedCount() > 0 && m_global &&
-              (m_global->StationCfg.Features & kMaintenanceRight) != 0);
+  cmd->Enable(!IsOrderKind() && GetListCtrl().GetSelectedCount() > 0 && m_station &&
+              (StationConfig().Features & kMaintenanceRight) != 0);
 }

@@ -6,11 +6,15 @@
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmOrderChangeDlg.h"
@@ -68,9 +72,9 @@ bool CSingleMonitorView::PassesVisibility(CTmOrderRow& row) const {
   row.shown = listed;
   if (!passes) return false;
   if (IsLeg(&row)) return true;
-  const bool desk = m_global && m_global->Settings.Desk.ShowOrders;
-  if (!desk && m_global &&
-      m_global->GetDestRealDest(row.order->Dest, row.order->Instrument) == "DESK") {
+  const bool desk = m_station && StationSettings().Desk.ShowOrders;
+  if (!desk && m_station &&
+      StationDests().GetDestRealDest(row.order->Dest, row.order->Instrument) == "DESK") {
     return false;
   }
   return IsClassShown(row.order->Instrument);
@@ -85,13 +89,13 @@ bool CSingleMonitorView::PassesVisibility(CTmTradeRow& row) const {
 
 bool CSingleMonitorView::IsTradeShownByClass(const CTradeUpdateItem* trade) const {
   if (!trade) return false;
-  const bool desk = m_global && m_global->Settings.Desk.ShowOrders;
+  const bool desk = m_station && StationSettings().Desk.ShowOrders;
   if (!desk && (trade->TradeFlags & kDeskTrade)) return false;
   return IsClassShown(trade->Instrument);
 }
 
 const CAcctItem* CSingleMonitorView::AccountOf(const CString& acct) const {
-  return m_global ? m_global->Cache.FindAccount(acct) : nullptr;
+  return m_station ? StationCache().FindAccount(acct) : nullptr;
 }
 
 // --- Listing rows --------------------------------------------------------------------------------
@@ -269,7 +273,7 @@ void CSingleMonitorView::ResortIfLive() {
 
 CTmOrderRow* CSingleMonitorView::StoreNewOrderRow(COrderUpdateItem* record, const CAcctItem& acct) {
   auto row = std::make_unique<CTmOrderRow>(
-      CTmOrderRow::Make(m_global ? m_global->Cache.HoldOrder(record) : COrderRef(), acct));
+      CTmOrderRow::Make(m_station ? StationCache().HoldOrder(record) : COrderRef(), acct));
   CTmOrderRow* stored = row.get();
   if (record->RecordId >= 1) {
     m_orderRows[record->RecordId] = std::move(row);
@@ -289,7 +293,7 @@ void CSingleMonitorView::BeginLoadProgress(int rows, UINT textId) {
   m_loadProgressDone = 0;
   if (rows < kLoadProgressRows || !GetSafeHwnd()) return;
   auto progress = std::make_unique<CProgressWnd>();
-  if (!progress->Create(this, m_global ? m_global->GetAppTitle().GetString() : "")) return;
+  if (!progress->Create(this, m_station ? StationSession().GetAppTitle().GetString() : "")) return;
   progress->SetCancellable(false);
   progress->SetRange(0, rows, kLoadProgressStep);
   progress->SetText(FormatResText(textId, FormatQty(rows, true, false).GetString()));
@@ -308,11 +312,11 @@ void CSingleMonitorView::StepLoadProgress() {
 void CSingleMonitorView::EndLoadProgress() { m_loadProgress.reset(); }
 
 void CSingleMonitorView::LoadOrders() {
-  if (!IsOrderKind() || !m_global) return;
+  if (!IsOrderKind() || !m_station) return;
   CListCtrl& list = GetListCtrl();
   int total = 0;
   for (char instrument : kLoadClasses) {
-    if (const COrderStore* store = m_global->Cache.GetOrderStore(instrument)) {
+    if (const COrderStore* store = StationCache().GetOrderStore(instrument)) {
       total += store->GetCount();
     }
   }
@@ -320,7 +324,7 @@ void CSingleMonitorView::LoadOrders() {
   BeginLoadProgress(total, kTextLoadingOrders);
   SetRedraw(FALSE);
   for (char instrument : kLoadClasses) {
-    const COrderStore* store = m_global->Cache.GetOrderStore(instrument);
+    const COrderStore* store = StationCache().GetOrderStore(instrument);
     if (!store) continue;
     store->ForEachOrder([&](COrderUpdateItem* record) {
       StepLoadProgress();
@@ -344,17 +348,17 @@ void CSingleMonitorView::LoadOrders() {
 }
 
 void CSingleMonitorView::LoadTrades() {
-  if (m_kind != kTrade || !m_global) return;
+  if (m_kind != kTrade || !m_station) return;
   int total = 0;
   for (char instrument : kLoadClasses) {
-    if (const CBaseCache::CTradeMap* trades = m_global->Cache.GetTradeMap(instrument)) {
+    if (const CBaseCache::CTradeMap* trades = StationCache().GetTradeMap(instrument)) {
       total += static_cast<int>(trades->size());
     }
   }
   BeginLoadProgress(total, kTextLoadingTrades);
   SetRedraw(FALSE);
   for (char instrument : kLoadClasses) {
-    CBaseCache::CTradeMap* trades = m_global->Cache.GetTradeMap(instrument);
+    CBaseCache::CTradeMap* trades = StationCache().GetTradeMap(instrument);
     if (!trades) continue;
     for (auto& [id, record] : *trades) {
       StepLoadProgress();
@@ -519,7 +523,7 @@ void CSingleMonitorView::OnOrderUpdate(const COrderUpdateMsg& msg, COrderUpdateI
       msg.RecordId >= 1 ? FindOrderRow(msg.RecordId) : FindPendingOrderRow(msg.TempId);
   if (row && !row->order.get()) {
     // A row that let go of its record takes the cache's again.
-    if (record) row->order = m_global->Cache.HoldOrder(record);
+    if (record) row->order = StationCache().HoldOrder(record);
     if (!record) row = nullptr;
   }
   if (row) {
@@ -530,7 +534,7 @@ void CSingleMonitorView::OnOrderUpdate(const COrderUpdateMsg& msg, COrderUpdateI
       auto parent = m_parents.find(batch);
       if (parent != m_parents.end() && !parent->second) m_parents.erase(parent);
     } else {
-      if (record && !row->order.Holds(record)) row->order = m_global->Cache.HoldOrder(record);
+      if (record && !row->order.Holds(record)) row->order = StationCache().HoldOrder(record);
       row->statused = msg.Status == kStatused;
       RefreshOrderRow(row, false);
       ReevaluateOrderRow(row);
@@ -696,8 +700,8 @@ void CSingleMonitorView::RecalcParent(const CString& batchId, bool redraw) {
     row->order->CumExecQty = static_cast<int>(executed / ratios);
     row->order->LvsQty = static_cast<int>(leaves / ratios);
     if (!redraw) RecountChanged(*row);
-    if (m_global) {
-      if (COrderStore* store = m_global->Cache.GetOrderStore(row->order->Instrument)) {
+    if (m_station) {
+      if (COrderStore* store = StationCache().GetOrderStore(row->order->Instrument)) {
         store->UpdateOpen(row->order.get());
       }
     }
@@ -852,7 +856,7 @@ CString CSingleMonitorView::HeaderTotalsText(int columnId) const {
   const double average = base > 0 ? weighted / static_cast<double>(base) : 0;
   auto priceText = [&] {
     return LoadResText(kTextAveragePrice) +
-           (m_global ? m_global->FormatPrice(average) : DoubleToString(average, true));
+           (m_station ? StationFormatting().FormatPrice(average) : DoubleToString(average, true));
   };
   const int qtyColumn = orders ? 6 : 53;
   const int leavesColumn = orders ? 7 : 60;

@@ -11,9 +11,12 @@
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsTable.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/WindowArgs.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmBars.h"
@@ -211,12 +214,12 @@ ON_UPDATE_COMMAND_UI_RANGE(CSingleMonitorView::kCmdCancelGroup, CSingleMonitorVi
 END_MESSAGE_MAP()
 
 CSingleMonitorView::CSingleMonitorView() {
-  if (HasGlobal()) m_global = &TheGlobal();
+  m_station = HasGlobal();
   m_filter.SetHost(this);
   for (auto& layout : m_layouts) layout.fill(COrvColumn{});
   m_orderRows.reserve(1024);
   m_tradeRows.reserve(1024);
-  if (m_global) m_priorDate = m_global->GetPriorTradingDate();
+  if (m_station) m_priorDate = StationSession().GetPriorTradingDate();
   m_colors = ThemeColors(m_settings.theme);
   m_ctx.colours = &m_cellColours;
   RefreshTextContext();
@@ -233,17 +236,19 @@ CSingleMonitorView::~CSingleMonitorView() {
 
 void CSingleMonitorView::RefreshTextContext() {
   m_ctx.abbrevSide = m_settings.abbrevSide;
-  if (m_global) {
-    m_ctx.features = m_global->StationCfg.Features;
-    m_ctx.features4 = m_global->StationCfg.Features4;
-    m_ctx.avgPricePrec = m_global->Settings.General.AvgPricePrec;
-    m_ctx.global = m_global;
+  if (m_station) {
+    m_ctx.features = StationConfig().Features;
+    m_ctx.features4 = StationConfig().Features4;
+    m_ctx.avgPricePrec = StationSettings().General.AvgPricePrec;
+    m_ctx.symbols = &StationSymbols();
+    m_ctx.dests = &StationDests();
+    m_ctx.cache = &StationCache();
   }
   m_filter.SetContext(m_ctx);
 }
 
 CString CSingleMonitorView::LayoutFile() const {
-  return m_global ? m_global->GetLayoutFileName() : CString(".\\$OrvLast.ini");
+  return m_station ? StationWindows().GetLayoutFileName() : CString(".\\$OrvLast.ini");
 }
 
 CString CSingleMonitorView::Section() const {
@@ -256,7 +261,7 @@ void CSingleMonitorView::OnInitialUpdate() {
   m_frame = dynamic_cast<CSingleMonitorFrame*>(GetParentFrame());
   if (m_frame) {
     m_frame->SetView(this);
-    if (m_global) m_frame->SetWindowTitle(m_global->GetUserId());
+    if (m_station) m_frame->SetWindowTitle(StationSession().GetUserId());
     if (m_frame->GetTabBar()) m_frame->GetTabBar()->SetView(this);
     if (m_frame->GetInstBar()) m_frame->GetInstBar()->SetView(this);
   }
@@ -335,7 +340,7 @@ void CSingleMonitorView::SaveSettings(bool toDefault) {
   // The keys go in the order earlier builds wrote them, which a fresh section keeps.
   WriteSettings(section, kTmSettingsKeys[0], m_settings);
   for (int i = 0; i < 4; ++i) section.SetSwitch(kClassKeys[i], m_classShown[i]);
-  if (m_global) m_global->Settings.SaveSection("Allocation");
+  if (m_station) StationSettings().SaveSection("Allocation");
   WriteSettings(section, kTmSettingsKeys[1], m_settings);
   if (m_settings.saveSort) {
     CodeFromSortState();
@@ -397,11 +402,11 @@ void CSingleMonitorView::EditProperties() {
   columns.features = m_ctx.features;
   columns.features4 = m_ctx.features4;
   CString title = LoadResText(3427);
-  title.Replace("%s", CStationWindows::FrameKindName(CSingleMonitorFrame::kKind));
+  title.Replace("%s", CSingleMonitorFrame::KindName());
   CPropertySheet sheet(title, this);
   sheet.AddPage(&general);
   sheet.AddPage(&columns);
-  const std::intptr_t result = m_global ? m_global->DoModalSheet(&sheet) : sheet.DoModal();
+  const std::intptr_t result = m_station ? StationWindows().DoModalSheet(&sheet) : sheet.DoModal();
   if (result != IDOK) return;
   m_settings.gridLines = general.gridLines;
   m_settings.saveSort = general.saveSort;
@@ -443,7 +448,7 @@ CString CSingleMonitorView::PrintedWhat(bool selection) const {
 }
 
 CString CSingleMonitorView::PrintedUser() const {
-  return m_global ? m_global->GetUserId() : CString();
+  return m_station ? StationSession().GetUserId() : CString();
 }
 
 CSingleMonitorView::STheme CSingleMonitorView::ThemeColors(int theme) {
@@ -596,12 +601,12 @@ LRESULT CSingleMonitorView::OnPriorShow(WPARAM, LPARAM) {
 void CSingleMonitorView::OnUpdatePriorTrades(CCmdUI* cmd) { cmd->Enable(m_kind == kPrior); }
 
 void CSingleMonitorView::OnPriorTradesCommand() {
-  if (m_kind != kPrior || !m_frame || !m_global) return;
-  const OrvTime shown =
-      m_priorDate.IsEmpty() ? TextToDate(m_global->GetPriorTradingDate()) : TextToDate(m_priorDate);
-  CTmPriorDateDlg dialog(m_global->GetPriorTradingDate(), shown, m_frame);
+  if (m_kind != kPrior || !m_frame || !m_station) return;
+  const OrvTime shown = m_priorDate.IsEmpty() ? TextToDate(StationSession().GetPriorTradingDate())
+                                              : TextToDate(m_priorDate);
+  CTmPriorDateDlg dialog(StationSession().GetPriorTradingDate(), shown, m_frame);
   CWndGuard guard(this);
-  if (m_global->DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
   ClearList();
   ClearPriorTradeRows();
   m_priorDate = DateToText(dialog.date);
@@ -740,8 +745,8 @@ void CSingleMonitorView::SetHeaderText(int position, const CString& text, bool f
 }
 
 void CSingleMonitorView::ShowFilterFile(const CString& fileName) {
-  if (!m_frame || !m_global) return;
-  m_frame->SetWindowTitle(TitleWithFile(m_global->GetUserId(), fileName));
+  if (!m_frame || !m_station) return;
+  m_frame->SetWindowTitle(TitleWithFile(StationSession().GetUserId(), fileName));
 }
 
 bool CSingleMonitorView::EditCondition(int, const CString& title, int kind, int valueList,
@@ -797,7 +802,7 @@ CString CSingleMonitorView::HeaderTotalsTextAt(CPoint screen) const {
 
 void CSingleMonitorView::OpenOrderHistory() {
   CListCtrl& list = GetListCtrl();
-  if (!m_global || list.GetSelectedCount() != 1) return;
+  if (!m_station || list.GetSelectedCount() != 1) return;
   LISTPOS pos = list.GetFirstSelectedItemPosition();
   const DWORD_PTR data = list.GetItemData(list.GetNextSelectedItem(pos));
   if (!data) return;
@@ -813,22 +818,23 @@ void CSingleMonitorView::OpenOrderHistory() {
     args.numbers = {trade->OrderRecordId};
     args.instrument = trade->Instrument;
   }
-  m_global->OpenOrderHistoryWindow(args);
+  StationWindows().OpenOrderHistoryWindow(args);
 }
 
 void CSingleMonitorView::OpenMaintenance() {
   CListCtrl& list = GetListCtrl();
-  if (!m_global || list.GetSelectedCount() != 1) return;
+  if (!m_station || list.GetSelectedCount() != 1) return;
   LISTPOS pos = list.GetFirstSelectedItemPosition();
   const DWORD_PTR data = list.GetItemData(list.GetNextSelectedItem(pos));
   if (!data) return;
   if (IsOrderKind()) {
     const COrderUpdateItem* order = reinterpret_cast<const CTmOrderRow*>(data)->order.get();
-    if (order) m_global->OpenOrderMaintWindow(order->RecordId, order->Acct, order->Instrument);
+    if (order)
+      StationWindows().OpenOrderMaintWindow(order->RecordId, order->Acct, order->Instrument);
     return;
   }
   const CTradeUpdateItem* trade = reinterpret_cast<const CTmTradeRow*>(data)->trade;
-  if (trade) m_global->OpenTradeMaintWindow(trade->RecordId, trade->Acct, trade->Instrument);
+  if (trade) StationWindows().OpenTradeMaintWindow(trade->RecordId, trade->Acct, trade->Instrument);
 }
 
 void CSingleMonitorView::OnUpdateOneSelected(CCmdUI* cmd) {
@@ -864,7 +870,7 @@ CString CSingleMonitorView::BuildDragText() const {
     }
     if (sym.IsEmpty()) continue;
     info.Symbols.AddTail(
-        instrument == 'O' && m_global ? m_global->Cache.AddInstrumentSuffix(sym, instrument) : sym);
+        instrument == 'O' && m_station ? StationCache().AddInstrumentSuffix(sym, instrument) : sym);
     info.SecondTexts.AddTail(underlying.IsEmpty() ? sym : underlying);
   }
   return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();

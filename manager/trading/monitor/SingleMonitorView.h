@@ -28,7 +28,6 @@
 class CAcctItem;
 class CDC;
 class CGeneralEventMsg;
-class CGlobal;
 class COrderIdMsg;
 class CProgressWnd;
 class COrderUpdateMsg;
@@ -480,7 +479,8 @@ class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   CString LayoutFile() const;
   CString Section() const;
 
-  CGlobal* m_global = nullptr;
+  // Made in a running station: its parts (StationParts.h) are there to be used.
+  bool m_station = false;
   CSingleMonitorFrame* m_frame = nullptr;
   int m_kind = kAll;
   CTmFilter m_filter;

@@ -2,7 +2,8 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -33,8 +34,9 @@ BOOL CTmOtBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   if (!tabs) return FALSE;
   // The prior trading day's date names its tab once the login gave it.
   CString prior = LoadResText(kTextPrior);
-  if (HasGlobal() && !TheGlobal().GetPriorTradingDate().IsEmpty()) {
-    prior = ToDateDisplayGui(TheGlobal().GetPriorTradingDate()) + " " + LoadResText(kTextTrades);
+  if (HasGlobal() && !StationSession().GetPriorTradingDate().IsEmpty()) {
+    prior =
+        ToDateDisplayGui(StationSession().GetPriorTradingDate()) + " " + LoadResText(kTextTrades);
   }
   tabs->InsertItem(0, LoadResText(kTextAll));
   tabs->InsertItem(1, LoadResText(kTextOpen));

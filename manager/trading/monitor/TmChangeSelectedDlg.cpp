@@ -1,6 +1,7 @@
 #include "manager/trading/monitor/TmChangeSelectedDlg.h"
 
-#include "manager/core/session/Global.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/session/StationParts.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
@@ -24,8 +25,8 @@ ON_UPDATE_COMMAND_UI(CTmChangeSelectedDlg::kAmountId, OnUpdateAmount)
 ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
 END_MESSAGE_MAP()
 
-CTmChangeSelectedDlg::CTmChangeSelectedDlg(CGlobal* global, CWnd* parent)
-    : CDialog(kTemplate, parent), m_global(global) {}
+CTmChangeSelectedDlg::CTmChangeSelectedDlg(CWnd* parent)
+    : CDialog(kTemplate, parent), m_station(HasGlobal()) {}
 
 void CTmChangeSelectedDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -42,7 +43,7 @@ BOOL CTmChangeSelectedDlg::OnInitDialog() {
   m_spin.SetPos32(16383);
   m_amountField.SetNegative(true);
   m_amountField.SetPrecision(6);
-  if (m_global) m_amountField.SetIncAmt(m_global->Settings.VurGeneral.PriceInc);
+  if (m_station) m_amountField.SetIncAmt(StationSettings().VurGeneral.PriceInc);
   m_sourceBox.ResetContent();
   for (UINT text : kSelTextSources) m_sourceBox.AddString(LoadResText(text));
   m_sourceBox.SetCurSel(0);

@@ -9,7 +9,6 @@
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
 
 class CCmdUI;
-class CGlobal;
 
 class CTmChangeSelectedDlg : public CDialog {
  public:
@@ -20,7 +19,7 @@ class CTmChangeSelectedDlg : public CDialog {
   // The choices, by their place in the list.
   enum Source : int { kOwnPrice = 0, kLast = 1, kBid = 2, kAsk = 3, kMarket = 4 };
 
-  CTmChangeSelectedDlg(CGlobal* global, CWnd* parent);
+  explicit CTmChangeSelectedDlg(CWnd* parent);
 
   int priceSource = -1;
   double amount = 0;
@@ -35,7 +34,8 @@ class CTmChangeSelectedDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  CGlobal* m_global;
+  // Opened in a running station: its parts (StationParts.h) are there to be used.
+  bool m_station;
   CDoubleEdit m_amountField;
   CSpinButtonCtrl m_spin;
   COrvCombo m_sourceBox;

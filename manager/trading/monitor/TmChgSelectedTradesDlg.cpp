@@ -5,7 +5,8 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/maint/TradeMaintFrame.h"
 #include "manager/maint/TradeMaintRules.h"
 #include "manager/windows/OrderFieldLists.h"
@@ -46,8 +47,8 @@ ON_UPDATE_COMMAND_UI(1700, OnUpdateCombo)
 ON_UPDATE_COMMAND_UI(1541, OnUpdateCombo)
 END_MESSAGE_MAP()
 
-CTmChgSelectedTradesDlg::CTmChgSelectedTradesDlg(CGlobal* global, CWnd* parent)
-    : CDialog(kTemplate, parent), m_global(global) {}
+CTmChgSelectedTradesDlg::CTmChgSelectedTradesDlg(CWnd* parent)
+    : CDialog(kTemplate, parent), m_station(HasGlobal()) {}
 
 void CTmChgSelectedTradesDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -70,7 +71,7 @@ void CTmChgSelectedTradesDlg::FillContras() {
   if (!contras) return;
   contras->ResetContent();
   contraCodes.clear();
-  const CString layoutFile = m_global ? m_global->GetLayoutFileName() : CString();
+  const CString layoutFile = m_station ? StationWindows().GetLayoutFileName() : CString();
   const CSettingsSection layout(layoutFile, CTradeMaintFrame::kSection);
   loadContra = layout.Switch("LoadContra", false);
   fileOneField = layout.Switch("FileOneField", false);
@@ -92,8 +93,8 @@ void CTmChgSelectedTradesDlg::FillContras() {
 BOOL CTmChgSelectedTradesDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_accountBox.ResetContent();
-  if (m_global) {
-    for (const auto& [name, acct] : m_global->Cache.GetAccounts()) {
+  if (m_station) {
+    for (const auto& [name, acct] : StationCache().GetAccounts()) {
       if (!name.IsEmpty()) m_accountBox.AddString(name);
     }
   }

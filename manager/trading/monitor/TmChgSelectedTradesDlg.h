@@ -10,7 +10,6 @@
 #include "platform/ui/frames/Dialog.h"
 
 class CCmdUI;
-class CGlobal;
 
 class CTmChgSelectedTradesDlg : public CDialog {
  public:
@@ -26,7 +25,7 @@ class CTmChgSelectedTradesDlg : public CDialog {
   static constexpr int kChangeCommissionId = 2099;
   static constexpr int kChangeContraId = 1015;
 
-  CTmChgSelectedTradesDlg(CGlobal* global, CWnd* parent);
+  explicit CTmChgSelectedTradesDlg(CWnd* parent);
 
   CString accountText;
   int changeAccount = 0;
@@ -55,6 +54,7 @@ class CTmChgSelectedTradesDlg : public CDialog {
   void FillContras();
   bool Warn(UINT textId, int focusId);
 
-  CGlobal* m_global;
+  // Opened in a running station: its parts (StationParts.h) are there to be used.
+  bool m_station;
   CAcctCombo m_accountBox;
 };

@@ -10,8 +10,11 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/filter/FilterItem.h"
 #include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/monitor/TmRows.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
@@ -73,10 +76,10 @@ CString MaturityText(const CString& text) {
 double PriceOf(double lmt, double stp) { return lmt > 0 ? lmt : (stp > 0 ? stp : 0); }
 
 double RealValue(const COrderUpdateItem& o, const STmTextContext& ctx) {
-  if (!ctx.global) return o.Real;
-  auto& g = const_cast<CGlobal&>(*ctx.global);
-  const double multiplier = g.GetContractMultiplier(o.Sym, o.Instrument);
-  const double rate = g.GetCurrencyRate(o.Sym, o.Instrument, o.Acct, nullptr, nullptr, o.Currency);
+  if (!ctx.symbols || !ctx.dests) return o.Real;
+  const double multiplier = ctx.symbols->GetContractMultiplier(o.Sym, o.Instrument);
+  const double rate =
+      ctx.dests->GetCurrencyRate(o.Sym, o.Instrument, o.Acct, nullptr, nullptr, o.Currency);
   return o.Real * multiplier * rate;
 }
 
@@ -606,8 +609,8 @@ CString CoverQtyText(const TR& row, const STmTextContext&) {
 }
 
 CString CommissionText(const TR& row, const STmTextContext& ctx) {
-  if (!ctx.global) return row.trade->CommName;
-  return ctx.global->Cache.FormatTradeCommission(row.trade);
+  if (!ctx.cache) return row.trade->CommName;
+  return ctx.cache->FormatTradeCommission(row.trade);
 }
 
 CString LiquidityText(const TR& row, const STmTextContext&) {

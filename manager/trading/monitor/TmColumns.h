@@ -13,7 +13,9 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
-class CGlobal;
+class CBaseCache;
+class CDestServices;
+class CSymbolTests;
 class CTmOrderRow;
 class CTmTradeRow;
 
@@ -32,8 +34,10 @@ struct STmTextContext {
   std::uint32_t features = 0;
   std::uint32_t features4 = 0;
   int avgPricePrec = 4;
-  // Multipliers, currency rates and commissions; without it they are 1, 1 and empty.
-  const CGlobal* global = nullptr;
+  // Multipliers, currency rates and commissions; without them they are 1, 1 and empty.
+  const CSymbolTests* symbols = nullptr;
+  CDestServices* dests = nullptr;
+  const CBaseCache* cache = nullptr;
   // Without them the columns keep the window's colour.
   const STmCellColours* colours = nullptr;
 };

@@ -1,8 +1,9 @@
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
 
 #include "manager/admin/PropDestItemEx.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/monitor/FilterColSymDlg.h"
 #include "manager/trading/monitor/TmColumns.h"
 #include "platform/res/ResourceModule.h"
@@ -23,7 +24,7 @@ void CTmFilterColumnDlg::FillValueList() {
   auto texts = [this](std::initializer_list<UINT> ids) {
     for (UINT id : ids) AddListValue(LoadResText(id));
   };
-  CGlobal* global = HasGlobal() ? &TheGlobal() : nullptr;
+  const bool station = HasGlobal();
   switch (valueList) {
     case TmColumns::kAccountValues:
     case TmColumns::kGroupValues:
@@ -38,8 +39,8 @@ void CTmFilterColumnDlg::FillValueList() {
       break;
     }
     case TmColumns::kDestValues:
-      if (!global) break;
-      for (const auto& dest : global->GetDestInfoList()) {
+      if (!station) break;
+      for (const auto& dest : StationDestInfo()) {
         if (dest && dest->Enabled && dest->Dest != "*") AddListValue(dest->Dest);
       }
       break;
@@ -58,8 +59,8 @@ void CTmFilterColumnDlg::FillValueList() {
       break;
     case TmColumns::kCommissionValues:
       list->AddString("");
-      if (global) {
-        for (const auto& [name, comm] : global->Cache.GetCommissions()) {
+      if (station) {
+        for (const auto& [name, comm] : StationCache().GetCommissions()) {
           if (!name.IsEmpty()) AddListValue(name);
         }
       }

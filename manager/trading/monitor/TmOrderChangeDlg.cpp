@@ -4,9 +4,16 @@
 
 #include "guilib/GuiHelpers.h"
 #include "guilib/NumberText.h"
-#include "manager/core/session/Global.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/FrameHub.h"
 #include "manager/core/session/HotKeyActionIds.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -127,9 +134,9 @@ ON_UPDATE_COMMAND_UI(CTmOrderChangeDlg::kPriceLabelId, OnUpdatePriceLabel)
 ON_UPDATE_COMMAND_UI(CTmOrderChangeDlg::kStopLabelId, OnUpdateStopLabel)
 END_MESSAGE_MAP()
 
-CTmOrderChangeDlg::CTmOrderChangeDlg(CGlobal* global, int openMode, CPoint& place, CWnd* parent)
+CTmOrderChangeDlg::CTmOrderChangeDlg(int openMode, CPoint& place, CWnd* parent)
     : CDialog(kTemplate, parent),
-      m_global(global),
+      m_station(HasGlobal()),
       m_openMode(openMode),
       m_place(place),
       m_sideBrush(m_sideColour) {}
@@ -179,11 +186,11 @@ void CTmOrderChangeDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 bool CTmOrderChangeDlg::GtdAllowed() const {
-  return m_global && (m_global->StationCfg.Options & kChgGtdRight) != 0;
+  return m_station && (StationConfig().Options & kChgGtdRight) != 0;
 }
 
 bool CTmOrderChangeDlg::TrailingAllowed() const {
-  return m_global && (m_global->StationCfg.Features & kChgTrailingRight) != 0;
+  return m_station && (StationConfig().Features & kChgTrailingRight) != 0;
 }
 
 void CTmOrderChangeDlg::KeepDateNow() {
@@ -197,23 +204,23 @@ void CTmOrderChangeDlg::SetUpIncrements() {
   int qtyStep = 0;
   int minQty = 100;
   double steps[4] = {0, 0, 0, 0};
-  if (m_global) {
-    const auto& general = m_global->Settings.VurGeneral;
+  if (m_station) {
+    const auto& general = StationSettings().VurGeneral;
     const CString& sym = values.symbol;
     switch (values.instrument) {
       case 'E':
       case 'X': {
-        const int lot = m_global->GetSymbolRoundLot(sym);
+        const int lot = StationSymbols().GetSymbolRoundLot(sym);
         qtyStep = lot > 0 ? lot : general.QtyInc;
         if (lot > 0) minQty = lot;
         const double settings[4] = {general.PriceInc, general.PriceIncLR, general.PriceIncShift,
                                     general.PriceIncLRShift};
-        for (int i = 0; i < 4; ++i) steps[i] = m_global->GetTickSize(sym, settings[i]);
+        for (int i = 0; i < 4; ++i) steps[i] = StationDests().GetTickSize(sym, settings[i]);
         break;
       }
       case 'F':
         qtyStep = general.QtyInc;
-        for (double& step : steps) step = m_global->GetFuturesRootValue(sym);
+        for (double& step : steps) step = StationSymbols().GetFuturesRootValue(sym);
         break;
       case 'O':
         qtyStep = general.OptQtyInc;
@@ -254,21 +261,22 @@ void CTmOrderChangeDlg::SetUpIncrements() {
 }
 
 void CTmOrderChangeDlg::FillLists() {
-  const std::uint32_t features = m_global ? m_global->StationCfg.Features : 0;
-  const bool sStop = (features & kChgServerStopRight) != 0 && m_global &&
-                     m_global->IsServerStop() && (values.orderFlags & kChgFlagServerStop) != 0 &&
+  const std::uint32_t features = m_station ? StationConfig().Features : 0;
+  const bool sStop = (features & kChgServerStopRight) != 0 && m_station &&
+                     StationSession().IsServerStop() &&
+                     (values.orderFlags & kChgFlagServerStop) != 0 &&
                      (values.orderFlags & kChgFlagNotChangeable) == 0;
   const bool tStop = (features & kChgTrailingRight) != 0 &&
                      (values.orderFlags & kChgFlagTrailingStop) != 0 &&
                      (values.orderFlags & kChgFlagNotChangeable) == 0;
-  if (m_global && m_global->GetStationType() == 'L') {
+  if (m_station && StationSession().GetStationType() == 'L') {
     m_typeBox.ResetContent();
     if (sStop) m_typeBox.AddString(LoadResText(kChgTextSStop));
     m_tifBox.ResetContent();
     m_tifBox.AddString("DAY");
   } else {
     m_typeBox.Fill(sStop, sStop, tStop, !sStop && tStop);
-    if (!sStop && !tStop && m_global && m_global->IsJapanSymbol(values.symbol, true)) {
+    if (!sStop && !tStop && m_station && StationSymbols().IsJapanSymbol(values.symbol, true)) {
       m_typeBox.AddString("FUNARI");
     }
     m_tifBox.Fill();
@@ -397,8 +405,8 @@ void CTmOrderChangeDlg::OnTifChosen() {
 
 BOOL CTmOrderChangeDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const auto id = static_cast<WORD>(LOWORD(wParam));
-  if (lParam == 0 && m_global) {
-    const CHotKeyTable& keys = m_global->HotKeys;
+  if (lParam == 0 && m_station) {
+    const CHotKeyTable& keys = StationHotKeys();
     const CHotKeyRow* row = keys.FindCommandRow(id);
     if (row && row->Category == CHotKeyRow::kCategoryWindow &&
         row->Action == hotkeys::kActionFocusQuantity) {
@@ -416,8 +424,8 @@ BOOL CTmOrderChangeDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CTmOrderChangeDlg::OnQtySpin(NMHDR* header, LRESULT* result) {
   *result = 0;
-  const int toOpen = m_global && m_global->Settings.VurGeneral.QtyToOpen > 0
-                         ? m_global->Settings.VurGeneral.QtyToOpen
+  const int toOpen = m_station && StationSettings().VurGeneral.QtyToOpen > 0
+                         ? StationSettings().VurGeneral.QtyToOpen
                          : 1000;
   m_qtyField.IncrementQty(TmSpinDirection(header), 0, toOpen);
 }
@@ -489,12 +497,12 @@ BOOL CTmOrderChangeDlg::PreTranslateMessage(MSG* msg) {
   constexpr LPARAM kRepeat = 1 << 30;
   const bool repeat = (msg->lParam & kRepeat) != 0;
   const bool keyDown = msg->message == WM_KEYDOWN;
-  if (!repeat && m_global && (keyDown || msg->message == WM_SYSKEYDOWN)) {
-    HACCEL table = m_global->GetHotKeyAccelerators();
+  if (!repeat && m_station && (keyDown || msg->message == WM_SYSKEYDOWN)) {
+    HACCEL table = StationHotKeys().GetAccelerators();
     if (table && ::TranslateAccelerator(m_hWnd, table, msg)) return TRUE;
   }
-  if (!keyDown || !m_global) return CDialog::PreTranslateMessage(msg);
-  const auto& misc = m_global->Settings.Misc;
+  if (!keyDown || !m_station) return CDialog::PreTranslateMessage(msg);
+  const auto& misc = StationSettings().Misc;
   if (msg->wParam == VK_RETURN && !repeat) {
     const bool keypad = IsTransmitKey(msg);
     const CWnd* send = GetDlgItem(kSendId);
@@ -506,14 +514,14 @@ BOOL CTmOrderChangeDlg::PreTranslateMessage(MSG* msg) {
     }
   }
   const bool ctrl = IsKeyDown(VK_CONTROL);
-  if (ctrl && m_global) {
+  if (ctrl && m_station) {
     const bool shift = IsKeyDown(VK_SHIFT);
     auto* frame = dynamic_cast<CBaseFrame*>(GetParent());
     if (msg->wParam == VK_TAB || msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT) {
       if ((msg->wParam == VK_TAB && shift) || msg->wParam == VK_LEFT) {
-        m_global->FrameHub.ActivatePrevWindow(nullptr, frame);
+        StationHub().ActivatePrevWindow(nullptr, frame);
       } else {
-        m_global->FrameHub.ActivateNextWindow(nullptr, frame, 0, false);
+        StationHub().ActivateNextWindow(nullptr, frame, 0, false);
       }
       return TRUE;
     }
@@ -554,7 +562,7 @@ bool CTmOrderChangeDlg::ValidateChange() {
   values.tifText.Trim();
   if (values.tifText.IsEmpty()) return Fail(kChgTextNoTif, &m_tifBox);
   if (values.tifText == "GTD" &&
-      (!m_global || m_global->GetDestRealDest(values.destination, 'E').Trim() != "BVMF")) {
+      (!m_station || StationDests().GetDestRealDest(values.destination, 'E').Trim() != "BVMF")) {
     return Fail(kChgTextGtdRefused, &m_tifBox);
   }
   values.typeText.Trim();

@@ -16,7 +16,6 @@
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
 
 class CCmdUI;
-class CGlobal;
 
 // What the dialog edits, as the opener fills it from the order and reads it back after OK.
 struct STmOrderChange {
@@ -86,7 +85,7 @@ class CTmOrderChangeDlg : public CDialog {
 
   // `openMode` 1 starts in the price box. `place` is where the window's last change dialog
   // stood (negative: centred); Send and Escape write the dialog's place back into it.
-  CTmOrderChangeDlg(CGlobal* global, int openMode, CPoint& place, CWnd* parent);
+  CTmOrderChangeDlg(int openMode, CPoint& place, CWnd* parent);
   ~CTmOrderChangeDlg() override;
 
   STmOrderChange values;
@@ -138,7 +137,8 @@ class CTmOrderChangeDlg : public CDialog {
   void RememberPlace();
   void KeepDateNow();
 
-  CGlobal* m_global;
+  // Opened in a running station: its parts (StationParts.h) are there to be used.
+  bool m_station;
   int m_openMode;
   CPoint& m_place;
   STmOrderChange m_original;

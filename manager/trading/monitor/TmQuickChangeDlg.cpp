@@ -4,10 +4,12 @@
 
 #include "guilib/GuiHelpers.h"
 #include "guilib/NumberText.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/services/DestServices.h"
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyActionIds.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/ui/core/MessageMap.h"
@@ -25,10 +27,9 @@ BEGIN_MESSAGE_MAP(CTmQuickChangeDlg, CDialog)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CTmQuickChangeDlg::CTmQuickChangeDlg(CGlobal* global, const COrderUpdateItem& order, double price,
-                                     CWnd* parent)
+CTmQuickChangeDlg::CTmQuickChangeDlg(const COrderUpdateItem& order, double price, CWnd* parent)
     : CDialog(kTemplate, parent),
-      m_global(global),
+      m_station(HasGlobal()),
       m_sym(order.Sym),
       m_instrument(order.Instrument),
       m_recordId(order.RecordId),
@@ -64,15 +65,15 @@ BOOL CTmQuickChangeDlg::OnInitDialog() {
 }
 
 int CTmQuickChangeDlg::QtyStep() const {
-  const int lot = m_global ? m_global->GetSymbolRoundLot(m_sym) : 0;
+  const int lot = m_station ? StationSymbols().GetSymbolRoundLot(m_sym) : 0;
   if (lot > 0) return lot;
-  return m_global ? m_global->Settings.VurGeneral.QtyInc : 0;
+  return m_station ? StationSettings().VurGeneral.QtyInc : 0;
 }
 
 double CTmQuickChangeDlg::PriceStep() const {
-  if (!m_global) return 0;
-  if (m_instrument == 'F') return m_global->GetFuturesRootValue(m_sym);
-  return m_global->GetTickSize(m_sym, m_global->Settings.VurGeneral.PriceInc);
+  if (!m_station) return 0;
+  if (m_instrument == 'F') return StationSymbols().GetFuturesRootValue(m_sym);
+  return StationDests().GetTickSize(m_sym, StationSettings().VurGeneral.PriceInc);
 }
 
 bool CTmQuickChangeDlg::Step(UINT key) {
@@ -105,13 +106,13 @@ BOOL CTmQuickChangeDlg::PreTranslateMessage(MSG* msg) {
     return TRUE;
   }
   const bool repeat = (msg->lParam & kRepeat) != 0;
-  if (!repeat && m_global && (keyDown || msg->message == WM_SYSKEYDOWN)) {
-    HACCEL table = m_global->GetHotKeyAccelerators();
+  if (!repeat && m_station && (keyDown || msg->message == WM_SYSKEYDOWN)) {
+    HACCEL table = StationHotKeys().GetAccelerators();
     if (table && ::TranslateAccelerator(m_hWnd, table, msg)) return TRUE;
   }
-  if (keyDown && msg->wParam == VK_RETURN && !repeat && m_global) {
+  if (keyDown && msg->wParam == VK_RETURN && !repeat && m_station) {
     const bool keypad = IsTransmitKey(msg);
-    const auto& misc = m_global->Settings.Misc;
+    const auto& misc = StationSettings().Misc;
     if ((keypad && misc.TransmitKey) || (!keypad && (IsAltTransmitKey(msg) || misc.EnterXmit))) {
       EndDialog(IDOK);
       return TRUE;
@@ -122,9 +123,9 @@ BOOL CTmQuickChangeDlg::PreTranslateMessage(MSG* msg) {
 }
 
 BOOL CTmQuickChangeDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (m_global && lParam == 0) {
+  if (m_station && lParam == 0) {
     const auto id = static_cast<WORD>(LOWORD(wParam));
-    const CHotKeyTable& keys = m_global->HotKeys;
+    const CHotKeyTable& keys = StationHotKeys();
     const CHotKeyRow* row = keys.FindCommandRow(id);
     // The quick-change key again lets the box go.
     if (row && row->Category == CHotKeyRow::kCategoryWindow &&

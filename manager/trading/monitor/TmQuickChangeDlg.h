@@ -8,7 +8,6 @@
 #include "platform/ui/frames/Dialog.h"
 
 class CFont;
-class CGlobal;
 class COrderUpdateItem;
 
 class CTmQuickChangeDlg : public CDialog {
@@ -17,7 +16,7 @@ class CTmQuickChangeDlg : public CDialog {
   static constexpr int kTextId = 1083;
 
   // `price` is the order's working price (its stop for a stop order).
-  CTmQuickChangeDlg(CGlobal* global, const COrderUpdateItem& order, double price, CWnd* parent);
+  CTmQuickChangeDlg(const COrderUpdateItem& order, double price, CWnd* parent);
 
   int GetQty() const { return m_qty; }
   double GetPrice() const { return m_price; }
@@ -45,7 +44,8 @@ class CTmQuickChangeDlg : public CDialog {
   int QtyStep() const;
   double PriceStep() const;
 
-  CGlobal* m_global;
+  // Opened in a running station: its parts (StationParts.h) are there to be used.
+  bool m_station;
   // What the steps need of the order, copied: its record may be freed while the box is open.
   CString m_sym;
   char m_instrument;

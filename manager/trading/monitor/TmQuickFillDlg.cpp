@@ -1,7 +1,11 @@
 #include "manager/trading/monitor/TmQuickFillDlg.h"
 
 #include "guilib/NumberText.h"
-#include "manager/core/session/Global.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -26,8 +30,8 @@ BEGIN_MESSAGE_MAP(CTmQuickFillDlg, CDialog)
 ON_NOTIFY(UDN_DELTAPOS, CTmQuickFillDlg::kQtySpinId, OnQtySpin)
 END_MESSAGE_MAP()
 
-CTmQuickFillDlg::CTmQuickFillDlg(CGlobal* global, const COrderUpdateItem& order, CWnd* parent)
-    : CDialog(kTemplate, parent), m_global(global), m_order(order) {}
+CTmQuickFillDlg::CTmQuickFillDlg(const COrderUpdateItem& order, CWnd* parent)
+    : CDialog(kTemplate, parent), m_station(HasGlobal()), m_order(order) {}
 
 CString CTmQuickFillDlg::FillStamp(OrvTime serverNow, OrvTime timeOfDay) {
   return DateToText(serverNow) + TimeToText(timeOfDay);
@@ -60,23 +64,24 @@ BOOL CTmQuickFillDlg::OnInitDialog() {
   SetWindowText("[" + m_order.Sym + LoadResText(kFillTextTitle));
   m_qtySpin.SetRange32(0, 32767);
   m_qtySpin.SetPos32(16383);
-  if (m_global) {
-    const auto& general = m_global->Settings.VurGeneral;
-    const int lot = m_global->GetSymbolRoundLot(m_order.Sym);
+  if (m_station) {
+    const auto& general = StationSettings().VurGeneral;
+    const int lot = StationSymbols().GetSymbolRoundLot(m_order.Sym);
     m_qtyField.SetIncAmt(lot > 0 ? lot : general.QtyInc);
     m_qtyField.SetMinMax(lot > 0 ? lot : 100, m_order.LvsQty);
     if (m_order.Instrument == 'F') {
-      m_priceField.SetIncAmt(m_global->GetFuturesRootValue(m_order.Sym));
+      m_priceField.SetIncAmt(StationSymbols().GetFuturesRootValue(m_order.Sym));
       m_priceField.SetIncAmtLR(general.PriceIncLR);
       m_priceField.SetShiftIncAmt(general.PriceIncShift);
       m_priceField.SetShiftIncAmtLR(general.PriceIncLRShift);
     } else {
-      m_priceField.SetIncAmt(m_global->GetTickSize(m_order.Sym, general.PriceInc));
-      m_priceField.SetIncAmtLR(m_global->GetTickSize(m_order.Sym, general.PriceIncLR));
-      m_priceField.SetShiftIncAmt(m_global->GetTickSize(m_order.Sym, general.PriceIncShift));
-      m_priceField.SetShiftIncAmtLR(m_global->GetTickSize(m_order.Sym, general.PriceIncLRShift));
+      m_priceField.SetIncAmt(StationDests().GetTickSize(m_order.Sym, general.PriceInc));
+      m_priceField.SetIncAmtLR(StationDests().GetTickSize(m_order.Sym, general.PriceIncLR));
+      m_priceField.SetShiftIncAmt(StationDests().GetTickSize(m_order.Sym, general.PriceIncShift));
+      m_priceField.SetShiftIncAmtLR(
+          StationDests().GetTickSize(m_order.Sym, general.PriceIncLRShift));
     }
-    fillTime = m_global->GetServerTime();
+    fillTime = StationSession().GetServerTime();
   }
   m_priceField.SetDecimal(true);
   fillQty = m_order.LvsQty;
@@ -112,7 +117,7 @@ void CTmQuickFillDlg::OnOK() {
     Fail(kFillTextBadPrice, &m_priceField);
     return;
   }
-  const OrvTime serverNow = m_global ? m_global->GetServerTime() : fillTime;
+  const OrvTime serverNow = m_station ? StationSession().GetServerTime() : fillTime;
   const CString stamp = FillStamp(serverNow, fillTime);
   if (const UINT problem = CheckFillTime(stamp, DateTimeToText(serverNow), m_order.OrderTime)) {
     Fail(problem, &m_timeControl);

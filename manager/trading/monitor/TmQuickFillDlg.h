@@ -11,8 +11,6 @@
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
 
-class CGlobal;
-
 class CTmQuickFillDlg : public CDialog {
  public:
   static constexpr UINT kTemplate = 290;
@@ -24,7 +22,7 @@ class CTmQuickFillDlg : public CDialog {
   static constexpr int kContraId = 1707;
   static constexpr int kClearId = 2226;
 
-  CTmQuickFillDlg(CGlobal* global, const COrderUpdateItem& order, CWnd* parent);
+  CTmQuickFillDlg(const COrderUpdateItem& order, CWnd* parent);
 
   // The fill's "%Y%m%d%H%M%S": the server's date with the time of day chosen. Date and time
   // come from one clock, so a fill keyed near midnight is not stamped with the wrong day.
@@ -52,7 +50,8 @@ class CTmQuickFillDlg : public CDialog {
  private:
   bool Fail(UINT textId, CWnd* focus);
 
-  CGlobal* m_global;
+  // Opened in a running station: its parts (StationParts.h) are there to be used.
+  bool m_station;
   // A copy: the order's record may be freed while the dialog is up.
   const COrderUpdateItem m_order;
   CQtyEdit m_qtyField;

@@ -5,6 +5,7 @@
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -13,8 +14,12 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/monitor/NewAllocationDlg.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "msglib/admin/AcctItem.h"
@@ -155,13 +160,13 @@ CPositionSummaryFrame::CPositionSummaryFrame() : CBaseFrame(kKind) {
     SetSection(kPositionSummaryFrameTemplateSection);
     return;
   }
-  CGlobal& global = TheGlobal();
-  if (const SWindowArgs* args = global.GetOpeningArgs()) {
+  CStationWindows& windows = StationWindows();
+  if (const SWindowArgs* args = windows.GetOpeningArgs()) {
     m_openArgs = std::make_unique<SWindowArgs>(*args);
   }
   // The frame is listed already: it is the first when it is the only one.
-  m_firstOfKind = global.CountWindows(kKind) <= 1;
-  SetInstanceSection("PositionSummary", global.GetInstanceNumber(kKind));
+  m_firstOfKind = windows.CountWindows(kKind) <= 1;
+  SetInstanceSection("PositionSummary", windows.GetInstanceNumber(kKind));
 }
 
 CPositionSummaryFrame::~CPositionSummaryFrame() = default;
@@ -406,22 +411,21 @@ void CPositionSummaryFrame::RegisterPositions(bool on) {
 
 void CPositionSummaryFrame::RequestQuote(const CString& sym, bool subscribe, char instrument) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  if (!global.IsQuotesWanted()) return;
+  if (!StationSession().IsQuotesWanted()) return;
   CString symbol = sym;
   symbol.Trim();
   if (symbol.IsEmpty()) return;
-  symbol = global.Cache.AddInstrumentSuffix(symbol, instrument);
+  symbol = StationCache().AddInstrumentSuffix(symbol, instrument);
   CString root;
   CString shareClass;
-  global.SplitShareClass(symbol, root, shareClass);
+  StationSymbols().SplitShareClass(symbol, root, shareClass);
   CQuoteRqstMsg request;
   request.AddSym(root, shareClass);
   request.Level = 1;
   request.Registering = subscribe;
   request.SnapQuote = subscribe;
   request.FundamentalData = 1;
-  global.FrameHub.SendQuoteRequest(request, this, true, true);
+  StationHub().SendQuoteRequest(request, this, true, true);
 }
 
 void CPositionSummaryFrame::UpdatePeriodicHook() {

@@ -8,6 +8,9 @@
 #include <set>
 
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
@@ -15,7 +18,10 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "msglib/admin/AcctItem.h"
@@ -182,9 +188,9 @@ ON_COMMAND(32880, OnFilterToggle)
 END_MESSAGE_MAP()
 
 CPositionSummaryView::CPositionSummaryView() : m_totalsRecord(std::make_unique<CPositionItemEx>()) {
-  if (HasGlobal()) m_global = &TheGlobal();
+  m_station = HasGlobal();
   // A manager stands in for traders: the station was started for it.
-  if (m_global) m_managerMode = m_global->CmdLine.StartedByManager;
+  if (m_station) m_managerMode = StationCmdLine().StartedByManager;
   m_filter.SetHost(this);
   UseColumns(&m_boundColumns);
   m_totals.PosItem = m_totalsRecord.get();
@@ -203,7 +209,7 @@ CPositionSummaryView::~CPositionSummaryView() {
   DeleteRows();
   m_symbolIndex.clear();
   // The filter file last loaded is offered again by the next window's toggle.
-  if (m_global && !m_filter.GetLastPath().IsEmpty()) {
+  if (m_station && !m_filter.GetLastPath().IsEmpty()) {
     const CString file = LayoutFile();
     for (const char* section : {"PositionSummary-1", "PositionSummary-0"}) {
       CSettingsSection(file, section).SetWords("LastFilter", m_filter.GetLastPath());
@@ -213,10 +219,12 @@ CPositionSummaryView::~CPositionSummaryView() {
 
 void CPositionSummaryView::RefreshContext() {
   m_ctx.expAbs = m_settings.expAbs;
-  if (m_global) {
-    const auto& general = m_global->Settings.General;
-    m_ctx.global = m_global;
-    m_ctx.features = m_global->StationCfg.Features;
+  if (m_station) {
+    const auto& general = StationSettings().General;
+    m_ctx.formatting = &StationFormatting();
+    m_ctx.session = &StationSession();
+    m_ctx.positions = &StationCache().Positions();
+    m_ctx.features = StationConfig().Features;
     m_ctx.showLastTick = general.ShowLastTick;
     m_ctx.sizeHundreds = general.SizeHundreds;
     m_ctx.volThousands = general.VolThousands;
@@ -273,7 +281,7 @@ void CPositionSummaryView::OnInitialUpdate() {
 }
 
 CString CPositionSummaryView::LayoutFile() const {
-  return m_global ? m_global->GetLayoutFileName() : CString(".\\$OrvLast.ini");
+  return m_station ? StationWindows().GetLayoutFileName() : CString(".\\$OrvLast.ini");
 }
 
 CString CPositionSummaryView::Section() const {
@@ -322,11 +330,11 @@ bool CPositionSummaryView::AddRowToList(CPosRow* row, int index) {
 }
 
 CPosRow* CPositionSummaryView::NewPositionRow(const CString& key, CPositionItemEx* record) {
-  if (!m_global) return nullptr;
-  const CAcctItem* acct = m_global->Cache.FindAccount(record->Acct);
+  if (!m_station) return nullptr;
+  const CAcctItem* acct = StationCache().FindAccount(record->Acct);
   if (!acct) return nullptr;
   auto row = std::make_unique<CPosRow>();
-  row->Currency = m_global->Cache.GetSymbolCurrency(record->Sym);
+  row->Currency = StationCache().GetSymbolCurrency(record->Sym);
   row->PosItem = record;
   row->GroupId = acct->GroupId;
   row->BoGroupId = acct->BoGroupId;
@@ -355,8 +363,8 @@ CPosRow* CPositionSummaryView::StoreRow(const CString& key, std::unique_ptr<CPos
 }
 
 void CPositionSummaryView::BuildPositionRows() {
-  if (!m_global) return;
-  for (const auto& [acct, holder] : m_global->Cache.Positions().GetAccountHolders()) {
+  if (!m_station) return;
+  for (const auto& [acct, holder] : StationCache().Positions().GetAccountHolders()) {
     for (CPositionItemEx* record : holder->Positions) {
       const CString key = PositionKey(record->Sym, record->Acct, record->Instrument);
       CPosRow* row = FindRow(key);
@@ -370,18 +378,18 @@ void CPositionSummaryView::BuildPositionRows() {
 }
 
 void CPositionSummaryView::BuildGroupRows() {
-  if (!m_global) return;
+  if (!m_station) return;
   RecalcLegRows();
-  for (const auto& [spreadId, legs] : m_global->Cache.GetSpreadTradeRows()) AddGroupRow(spreadId);
+  for (const auto& [spreadId, legs] : StationCache().GetSpreadTradeRows()) AddGroupRow(spreadId);
   RecalcTotals(false);
   ResortOrRenumber();
   RepaintView(true);
 }
 
 void CPositionSummaryView::AddGroupRow(const CString& spreadId) {
-  if (!m_global) return;
+  if (!m_station) return;
   const CString acctName = SpreadAccount(spreadId);
-  const CAcctItem* acct = acctName.IsEmpty() ? nullptr : m_global->Cache.FindAccount(acctName);
+  const CAcctItem* acct = acctName.IsEmpty() ? nullptr : StationCache().FindAccount(acctName);
   if (!acct) return;
   auto row = std::make_unique<CPosRow>();
   row->IsGroup = true;
@@ -390,23 +398,23 @@ void CPositionSummaryView::AddGroupRow(const CString& spreadId) {
   row->BoGroupId = acct->BoGroupId;
   row->AcctDescription = acct->Description;
   auto record = std::make_unique<CPositionItemEx>();
-  const auto& symbols = m_global->Cache.GetSpreadSymbols();
+  const auto& symbols = StationCache().GetSpreadSymbols();
   if (auto it = symbols.find(spreadId); it != symbols.end()) record->Sym = it->second;
   record->Acct = acctName;
   row->PosItem = record.release();
-  row->RecalcTotals(m_global->Cache);
+  row->RecalcTotals(StationCache());
   AddRowToList(StoreRow(spreadId, std::move(row)), -1);
 }
 
 void CPositionSummaryView::RecalcLegRows() {
-  if (!m_global) return;
-  CBaseCache& cache = m_global->Cache;
+  if (!m_station) return;
+  CBaseCache& cache = StationCache();
   for (const auto& [spreadId, legs] : cache.GetSpreadTradeRows()) {
     for (const auto& [sym, leg] : legs) {
       CPositionItemEx& p = *leg->Position;
       CQuoteInfo* quote = cache.FindQuoteInfo(cache.AddInstrumentSuffix(p.Sym, p.Instrument));
       const double rate =
-          m_global->GetCurrencyRate(p.Sym, p.Instrument, p.Acct, quote, nullptr, CString());
+          StationDests().GetCurrencyRate(p.Sym, p.Instrument, p.Acct, quote, nullptr, CString());
       CPosRow::RecalcLeg(p, leg->Trades, quote, rate,
                          cache.Positions().FindPositionItem(p.Sym, p.Acct, p.Instrument));
     }
@@ -436,8 +444,8 @@ void CPositionSummaryView::DropLegRows() {
 }
 
 bool CPositionSummaryView::ValidateLegRows() {
-  if (!m_global || m_legCount == 0) return true;
-  const auto& spreads = m_global->Cache.GetSpreadTradeRows();
+  if (!m_station || m_legCount == 0) return true;
+  const auto& spreads = StationCache().GetSpreadTradeRows();
   // Only pointers the cache holds now are compared: a row whose spread row went is not read.
   for (CPosRow* row : m_rowList) {
     if (!row->IsCacheRow) continue;
@@ -511,10 +519,10 @@ void CPositionSummaryView::ToggleGroupRow(int item) {
 }
 
 void CPositionSummaryView::ExpandGroupRow(int item) {
-  if (!m_global || m_mode != kSpreads) return;
+  if (!m_station || m_mode != kSpreads) return;
   CPosRow* group = RowAt(item);
   if (!group || !group->IsGroup || !group->IsExpanded) return;
-  CBaseCache& cache = m_global->Cache;
+  CBaseCache& cache = StationCache();
   const auto& spreads = cache.GetSpreadTradeRows();
   const auto entry = spreads.find(group->SpreadId);
   if (entry == spreads.end()) return;
@@ -544,7 +552,7 @@ void CPositionSummaryView::ExpandGroupRow(int item) {
       symbols.push_back(row->QuoteSymbol);
     }
   }
-  if (symbols.empty() || !m_global->IsQuotesWanted()) return;
+  if (symbols.empty() || !StationSession().IsQuotesWanted()) return;
   CQuoteRqstMsg request;
   request.Level = 1;
   request.Registering = true;
@@ -553,10 +561,10 @@ void CPositionSummaryView::ExpandGroupRow(int item) {
   for (const CString& symbol : symbols) {
     CString root;
     CString shareClass;
-    m_global->SplitShareClass(symbol, root, shareClass);
+    StationSymbols().SplitShareClass(symbol, root, shareClass);
     request.AddSym(root, shareClass);
   }
-  m_global->FrameHub.SendQuoteRequest(request, m_frame, true, true);
+  StationHub().SendQuoteRequest(request, m_frame, true, true);
 }
 
 void CPositionSummaryView::CollapseGroupRow(int item) {
@@ -584,13 +592,13 @@ void CPositionSummaryView::CollapseAllGroupRows() {
 }
 
 void CPositionSummaryView::RecalcGroupRows() {
-  if (!m_global || m_mode != kSpreads) return;
+  if (!m_station || m_mode != kSpreads) return;
   ValidateLegRows();
   RecalcLegRows();
   for (auto& [key, row] : m_rows) {
-    if (row->IsGroup) row->RecalcTotals(m_global->Cache);
+    if (row->IsGroup) row->RecalcTotals(StationCache());
   }
-  std::set<CString>& changed = m_global->Cache.GetChangedSpreadIds();
+  std::set<CString>& changed = StationCache().GetChangedSpreadIds();
   for (const CString& spreadId : changed) {
     CPosRow* row = FindRow(spreadId);
     if (!row) {
@@ -627,8 +635,8 @@ void CPositionSummaryView::OnPositionMsg(const CString& sym, const CString& acct
   }
   CPosRow* row = NewPositionRow(key, record);
   if (!row) return;
-  row->QuoteSymbol = m_global->Cache.AddInstrumentSuffix(record->Sym, record->Instrument);
-  row->QuoteInfo = m_global->Cache.HoldQuote(m_global->Cache.FindQuoteInfo(row->QuoteSymbol));
+  row->QuoteSymbol = StationCache().AddInstrumentSuffix(record->Sym, record->Instrument);
+  row->QuoteInfo = StationCache().HoldQuote(StationCache().FindQuoteInfo(row->QuoteSymbol));
   if (AddRowToList(row, -1)) ReindexRows();
   if (!m_managerMode) RecalcTotals(true);
   if (m_frame) m_frame->RequestQuote(record->Sym, true, record->Instrument);
@@ -636,7 +644,7 @@ void CPositionSummaryView::OnPositionMsg(const CString& sym, const CString& acct
 
 void CPositionSummaryView::OnQuoteMsg(const CQuoteInfo* quote) {
   if (m_managerMode || !quote) return;
-  auto it = m_symbolIndex.find(m_global->Cache.HoldQuote(quote).Key());
+  auto it = m_symbolIndex.find(StationCache().HoldQuote(quote).Key());
   if (it == m_symbolIndex.end()) return;
   for (int item : it->second) {
     const auto at = static_cast<std::size_t>(item);
@@ -707,11 +715,11 @@ int CPositionSummaryView::RefreshRow(CPosRow& row) {
 
 void CPositionSummaryView::RefilterRows(bool force) {
   ValidateLegRows();
-  if (!force && m_mode == kPositions && m_global) {
+  if (!force && m_mode == kPositions && m_station) {
     RefreshChangedRows();
     return;
   }
-  const CBaseCache* cache = m_global ? &m_global->Cache : nullptr;
+  const CBaseCache* cache = m_station ? &StationCache() : nullptr;
   const std::size_t count = m_rowList.size();
   for (std::size_t i = 0; i < count; ++i) {
     // The rows ahead are asked for while this one is tested, then their records.
@@ -737,9 +745,9 @@ void CPositionSummaryView::RebuildRowMaps() {
 void CPositionSummaryView::RefreshChangedRows() {
   // Only the rows of what changed since the cycle began are tested again: the position
   // updates' records and the quote records the recalculation read.
-  const CBaseCache& cache = m_global->Cache;
+  const CBaseCache& cache = StationCache();
   if (m_rowMapsStale) RebuildRowMaps();
-  for (const CPositionItemEx* record : m_global->Cache.Positions().GetChangedRecords()) {
+  for (const CPositionItemEx* record : StationCache().Positions().GetChangedRecords()) {
     auto it = m_rowOfRecord.find(record);
     if (it != m_rowOfRecord.end() && it->second->PosItem == record && record->Valid) {
       RefreshRow(*it->second);
@@ -782,8 +790,8 @@ void CPositionSummaryView::ReindexRows() {
 }
 
 const std::vector<int>* CPositionSummaryView::FindIndexed(const CQuoteInfo* quote) const {
-  if (!m_global) return nullptr;
-  auto it = m_symbolIndex.find(m_global->Cache.HoldQuote(quote).Key());
+  if (!m_station) return nullptr;
+  auto it = m_symbolIndex.find(StationCache().HoldQuote(quote).Key());
   return it == m_symbolIndex.end() ? nullptr : &it->second;
 }
 
@@ -932,18 +940,18 @@ void CPositionSummaryView::OnClick(NMHDR*, LRESULT* result) {
 }
 
 void CPositionSummaryView::SubscribeQuotes(bool subscribe) {
-  if (!m_global || !m_global->IsQuotesWanted()) return;
+  if (!m_station || !StationSession().IsQuotesWanted()) return;
   CQuoteRqstMsg request;
   std::set<CString> added;
   for (auto& [key, row] : m_rows) {
     if (!row->PosItem) continue;
     const CString symbol =
-        subscribe ? m_global->Cache.AddInstrumentSuffix(row->PosItem->Sym, row->PosItem->Instrument)
+        subscribe ? StationCache().AddInstrumentSuffix(row->PosItem->Sym, row->PosItem->Instrument)
                   : row->QuoteSymbol;
     if (symbol.IsEmpty() || !added.insert(symbol).second) continue;
     CString root;
     CString shareClass;
-    m_global->SplitShareClass(symbol, root, shareClass);
+    StationSymbols().SplitShareClass(symbol, root, shareClass);
     request.AddSym(root, shareClass);
   }
   if (added.empty()) return;
@@ -953,13 +961,13 @@ void CPositionSummaryView::SubscribeQuotes(bool subscribe) {
   request.FundamentalData = 1;
   // The frame's number in the table of live windows names the requester.
   if (m_frame) request.SourceThreadId = m_frame->GetWireId();
-  m_global->FrameHub.SendQuoteRequest(request, m_frame, true, true);
+  StationHub().SendQuoteRequest(request, m_frame, true, true);
 }
 
 void CPositionSummaryView::RelinkQuotes() {
-  if (!m_global) return;
+  if (!m_station) return;
   m_rowMapsStale = true;
-  CBaseCache& cache = m_global->Cache;
+  CBaseCache& cache = StationCache();
   for (auto& [key, row] : m_rows) {
     if (row->PosItem) {
       row->QuoteSymbol = cache.AddInstrumentSuffix(row->PosItem->Sym, row->PosItem->Instrument);
@@ -1037,7 +1045,8 @@ void CPositionSummaryView::SetHeaderText(int position, const CString& text, bool
 }
 
 void CPositionSummaryView::ShowFilterFile(const CString& fileName) {
-  if (m_frame && m_global) m_frame->SetTitleText(TitleWithFile(m_global->GetUserId(), fileName));
+  if (m_frame && m_station)
+    m_frame->SetTitleText(TitleWithFile(StationSession().GetUserId(), fileName));
 }
 
 bool CPositionSummaryView::EditCondition(int, const CString& title, int kind, int valueList,

@@ -26,7 +26,6 @@ class CAcctItem;
 class CCmdUI;
 class CFont;
 class CDC;
-class CGlobal;
 class CHotKeyRow;
 class COrderMsg;
 class COrderUpdateItem;
@@ -448,7 +447,8 @@ class CPositionSummaryView : public CListWindowView, public ITmFilterHost {
   void RefreshChangedRows();
   void RebuildRowMaps();
 
-  CGlobal* m_global = nullptr;
+  // Made in a running station: its parts (StationParts.h) are there to be used.
+  bool m_station = false;
   CPositionSummaryFrame* m_frame = nullptr;
   int m_mode = kPositions;
   SPsContext m_ctx;

@@ -2,7 +2,7 @@
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
 
@@ -11,15 +11,15 @@ namespace {
 constexpr UINT kTextBookingRefusalCaption = 6370;
 }  // namespace
 
-CPsAccountSymbolDlg::CPsAccountSymbolDlg(UINT templateId, CGlobal& global,
-                                         const CPositionSummaryView& view, bool adding)
-    : CDialog(templateId, nullptr), m_global(global), m_view(view), m_adding(adding) {}
+CPsAccountSymbolDlg::CPsAccountSymbolDlg(UINT templateId, const CPositionSummaryView& view,
+                                         bool adding)
+    : CDialog(templateId, nullptr), m_view(view), m_adding(adding) {}
 
 void CPsAccountSymbolDlg::ShowAccountAndSymbol(UINT addCaption, UINT editCaption) {
   m_accounts.SubclassDlgItem(kAccountList, this);
   m_accountText.SubclassDlgItem(kAccountText, this);
   m_symbol.SubclassDlgItem(kSymbol, this);
-  for (const auto& [name, holder] : m_global.Cache.Positions().GetAccountHolders()) {
+  for (const auto& [name, holder] : StationCache().Positions().GetAccountHolders()) {
     if (!name.IsEmpty()) m_accounts.AddString(name);
   }
   // An empty text would pick the first entry as its prefix.

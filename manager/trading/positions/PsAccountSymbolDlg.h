@@ -7,7 +7,6 @@
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
 
-class CGlobal;
 class CPositionSummaryView;
 
 class CPsAccountSymbolDlg : public CDialog {
@@ -20,8 +19,7 @@ class CPsAccountSymbolDlg : public CDialog {
   CString symbol;
 
  protected:
-  CPsAccountSymbolDlg(UINT templateId, CGlobal& global, const CPositionSummaryView& view,
-                      bool adding);
+  CPsAccountSymbolDlg(UINT templateId, const CPositionSummaryView& view, bool adding);
   // Fills the account list with the cached accounts and shows the account and symbol, the
   // list to choose from when adding, a fixed text when changing; the caption is the mode's.
   void ShowAccountAndSymbol(UINT addCaption, UINT editCaption);
@@ -31,7 +29,6 @@ class CPsAccountSymbolDlg : public CDialog {
   void Refuse(UINT text, CWnd& focus);
   static CString TrimmedText(CWnd& box);
 
-  CGlobal& m_global;
   const CPositionSummaryView& m_view;
   bool m_adding;
   CComboBox m_accounts;

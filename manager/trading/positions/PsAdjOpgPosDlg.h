@@ -17,8 +17,8 @@ class CAdjOpgPosDlg : public CPsAccountSymbolDlg {
   static constexpr int kQuantity = 1758;
   static constexpr int kClosePrice = 1755;
 
-  CAdjOpgPosDlg(CGlobal& global, const CPositionSummaryView& view, bool adding)
-      : CPsAccountSymbolDlg(kTemplate, global, view, adding) {}
+  CAdjOpgPosDlg(const CPositionSummaryView& view, bool adding)
+      : CPsAccountSymbolDlg(kTemplate, view, adding) {}
 
   CString instrumentText;
   int openingQty = 0;

@@ -10,7 +10,9 @@
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/trading/positions/PosRow.h"
 #include "platform/base/Time.h"
 #include "utility/DateTimeText.h"
@@ -54,7 +56,7 @@ enum Source : bool { kRecord = false, kQuote = true };
 constexpr std::uint32_t kGroupFeature = 0x01000000;
 
 CString Format(double value, Fmt fmt, const SPsContext& ctx, int priceCode) {
-  const CGlobal* g = ctx.global;
+  const CFormatting* g = ctx.formatting;
   switch (fmt) {
     case kQty:
       return FormatQty(static_cast<int>(value), true, false);
@@ -95,7 +97,7 @@ bool ConditionsHold(const CPosRow& row, unsigned char cond, const SPsContext& ct
   if (!q) return false;
   if ((cond & kL) && !HasLastTrade(row)) return false;
   if ((cond & kB) && !HasBidAsk(row)) return false;
-  if ((cond & kP) && ctx.global && !ctx.global->HasMarketPermission(q->MarketCode)) return false;
+  if ((cond & kP) && ctx.session && !ctx.session->HasMarketPermission(q->MarketCode)) return false;
   if ((cond & kO) && q->Instrument != 'O') return false;
   if ((cond & kOE) && q->Instrument != 'O' && q->Instrument != 'E') return false;
   return true;
@@ -372,7 +374,7 @@ bool InstrumentFilter(const CPosRow& row, const SPsContext& ctx, SColumnFilterCe
 }
 
 double EquityShare(const CPosRow& row, const SPsContext& ctx) {
-  return PctOfEquity(row, ctx.global);
+  return PctOfEquity(row, ctx.positions);
 }
 // The totals row keeps its share of equity where no position keeps one.
 CString EquityShareTotal(const CPosRow& totals, const SPsContext& ctx) {
@@ -609,10 +611,9 @@ bool HasBidAsk(const CPosRow& row) {
   return q && q->BidPrice > 0 && q->AskPrice > 0 && q->AskPrice != CQuoteInfo::kNoAsk;
 }
 
-double PctOfEquity(const CPosRow& row, const CGlobal* global) {
-  if (!row.PosItem || !global) return 0;
-  const CItemInfo* holder =
-      const_cast<CGlobal*>(global)->Cache.Positions().FindAccountHolder(row.PosItem->Acct);
+double PctOfEquity(const CPosRow& row, const CPositionStore* positions) {
+  if (!row.PosItem || !positions) return 0;
+  const CItemInfo* holder = positions->FindAccountHolder(row.PosItem->Acct);
   if (!holder || std::fabs(holder->AcctValue) <= 1e-10) return 0;
   return std::fabs(row.PosItem->MarketValue) / holder->AcctValue * 100;
 }

@@ -11,14 +11,20 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
-class CGlobal;
+class CFormatting;
 class CPosRow;
 class CPositionItemEx;
+class CPositionStore;
+class CStationSession;
 struct SPsColors;
 
 // What a cell depends on besides its row.
 struct SPsContext {
-  const CGlobal* global = nullptr;  // formats, market permissions, account holders
+  // Number formats, market permissions and account holders; without them the cells format
+  // plainly, every market is permitted and no position has a share of equity.
+  const CFormatting* formatting = nullptr;
+  const CStationSession* session = nullptr;
+  const CPositionStore* positions = nullptr;
   std::uint32_t features = 0;
   bool showLastTick = false;
   bool sizeHundreds = false;
@@ -173,7 +179,7 @@ int FilterKind(int id);
 bool IsGateOpen(int id, const SPsContext& ctx);
 
 // Figures the record names otherwise or keeps only in part.
-double PctOfEquity(const CPosRow& row, const CGlobal* global);
+double PctOfEquity(const CPosRow& row, const CPositionStore* positions);
 bool HasLastTrade(const CPosRow& row);
 bool HasBidAsk(const CPosRow& row);
 

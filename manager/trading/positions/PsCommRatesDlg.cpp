@@ -4,7 +4,8 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
-#include "manager/core/session/Global.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/session/StationParts.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -117,7 +118,7 @@ void CCommRatesDlg::ReadRates() {
 }
 
 void CCommRatesDlg::Load() {
-  for (const auto& [name, fee] : m_global.Settings.FeeMap) AddRow(fee);
+  for (const auto& [name, fee] : StationSettings().FeeMap) AddRow(fee);
 }
 
 void CCommRatesDlg::SetRowFee(int row, const CPsFee& fee) {
@@ -199,7 +200,7 @@ void CCommRatesDlg::OnSaveFile() {
 bool CCommRatesDlg::LoadFromFile(const CString& path) {
   std::vector<CPsFee> rows;
   SFeeRates rates{secFeeOn, secRate, equityComm, equityCommUnit, futureComm, optionsComm};
-  if (!m_global.Settings.ReadFeeFile(path.GetString(), rows, rates)) {
+  if (!StationSettings().ReadFeeFile(path.GetString(), rows, rates)) {
     XMessageBox(GetSafeHwnd(), FormatResText(kTextNoRead, path.GetString()),
                 LoadResText(kTextRatesCaption), MB_OK | MB_ICONWARNING, nullptr);
     return false;
@@ -245,11 +246,11 @@ void CCommRatesDlg::OnOK() {
   for (const auto& check : checks) {
     if (check.refused) return WarnCommRates(this, check.text, kTextRatesCaption, check.focus);
   }
-  m_global.Settings.ClearFees();
+  StationSettings().ClearFees();
   // A later row of a name replaces an earlier one.
   for (int row = 0; row < GetRowCount(); ++row) {
     CPsFee fee = RowFee(row);
-    m_global.Settings.FeeMap[fee.Name] = fee;
+    StationSettings().FeeMap[fee.Name] = fee;
   }
   CFirmTableDlg::OnOK();
 }

@@ -16,8 +16,8 @@ class CPsLocateDlg : public CPsAccountSymbolDlg {
   static constexpr int kQuantityLabel = 2178;
   static constexpr int kBrokerLabel = 1687;
 
-  CPsLocateDlg(CGlobal& global, const CPositionSummaryView& view, bool adding)
-      : CPsAccountSymbolDlg(kTemplate, global, view, adding) {}
+  CPsLocateDlg(const CPositionSummaryView& view, bool adding)
+      : CPsAccountSymbolDlg(kTemplate, view, adding) {}
 
   int locateQty = 0;
   CString locateBroker;

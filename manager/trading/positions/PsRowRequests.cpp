@@ -12,18 +12,27 @@
 #include <vector>
 
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/FlattenParams.h"
 #include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/SpreadTradeRow.h"
 #include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/services/MsgConversions.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "manager/trading/monitor/NewAllocationDlg.h"
@@ -99,16 +108,16 @@ bool PsIsLegRecord(const CPositionItemEx* record) { return record && (record->Fl
 // connection's source, the process id (in manager mode the trader's the manager stands in for)
 // and the window's frame, which its replies find. False without the main connection.
 template <class Request>
-bool PsSendStamped(CGlobal& global, Request& request, bool managerOrigin, CBaseFrame& frame) {
-  if (!global.HasMainConnection()) return false;
-  global.StampFromMainConnection(request);
-  request.OriginPid = managerOrigin && !global.CmdLine.OriginPid.IsEmpty()
-                          ? global.CmdLine.OriginPid
-                          : global.CmdLine.Pid;
+bool PsSendStamped(Request& request, bool managerOrigin, CBaseFrame& frame) {
+  CStationSession& session = StationSession();
+  if (!session.HasMainConnection()) return false;
+  session.StampFromMainConnection(request);
+  const CQxCmdLineInfo& line = StationCmdLine();
+  request.OriginPid = managerOrigin && !line.OriginPid.IsEmpty() ? line.OriginPid : line.Pid;
   request.OriginHostName = request.SourceHostName.Get();
   request.OriginIp = request.SourceIp.Get();
   request.SourceThreadId = frame.GetWireId();
-  global.SendToServer(request);
+  session.SendToServer(&request);
   return true;
 }
 
@@ -137,13 +146,13 @@ const SPsFlattenCommand* FindPsFlattenCommand(UINT id) {
 
 int CPositionSummaryView::DefaultOrderQty(const CString& side, const CString& symbol, int position,
                                           char instrument) const {
-  if (!m_global) return 0;
-  const CAppSettings& settings = m_global->Settings;
+  if (!m_station) return 0;
+  const CAppSettings& settings = StationSettings();
   l1::SQuantitySources sources;
-  sources.lotSize = m_global->GetSymbolLotSize(symbol);
-  sources.roundLot = m_global->GetSymbolRoundLot(symbol);
+  sources.lotSize = StationSymbols().GetSymbolLotSize(symbol);
+  sources.roundLot = StationSymbols().GetSymbolRoundLot(symbol);
   if (settings.VurGeneral.QtyPerSym) {
-    if (const CSymInfo* info = m_global->Cache.FindSymInfo(symbol)) sources.perSymbol = info->Qty;
+    if (const CSymInfo* info = StationCache().FindSymInfo(symbol)) sources.perSymbol = info->Qty;
   }
   const bool fromSymbol = sources.lotSize > 0 || sources.roundLot > 0 || sources.perSymbol > 0;
   // Futures and options take their class's default before any rule of the position.
@@ -153,9 +162,8 @@ int CPositionSummaryView::DefaultOrderQty(const CString& side, const CString& sy
   rule.qtyToOpen = settings.VurGeneral.QtyToOpen;
   rule.qtyToClose = settings.VurGeneral.QtyToClose;
   rule.qtyToInc = settings.VurGeneral.QtyToInc;
-  const CGlobal* global = m_global;
-  rule.half = [global](int held) {
-    return global->HalfQuantity(held, global->Settings.Misc.RoundUp);
+  rule.half = [](int held) {
+    return StationFormatting().HalfQuantity(held, StationSettings().Misc.RoundUp);
   };
   const bool buy = side.Find(LoadResText(kTextBuy)) >= 0;
   return l1::DefaultQuantity(buy, position, rule, sources);
@@ -165,10 +173,10 @@ int CPositionSummaryView::DefaultOrderQty(const CString& side, const CString& sy
 
 void CPositionSummaryView::FlattenSelected(UINT kind, int percent, bool confirm, bool onClose,
                                            bool closingPrice) {
-  if (!m_global) return;
+  if (!m_station) return;
   const hotkeys::SRowsClose* found = hotkeys::FindRowsClose(kind);
   if (!found) return;
-  if (confirm && m_global->Settings.Misc.MultiCoverConfirm) {
+  if (confirm && StationSettings().Misc.MultiCoverConfirm) {
     const CString kindText = hotkeys::RowsKindText(found->kindText);
     CString percentText;
     if (percent != 100) percentText.Format(" (%d%%)", percent);
@@ -191,10 +199,11 @@ void CPositionSummaryView::FlattenSelected(UINT kind, int percent, bool confirm,
     request.OptionSide = row->QuoteInfo->PutCall;
     request.Sym = record->Sym;
     request.Acct = record->Acct;
-    request.Dest = m_global->GetSymbolDest(record->Sym);
-    if (request.Dest.IsEmpty()) request.Dest = m_global->GetSymbolDest(row->QuoteInfo->Sym);
+    request.Dest = StationDests().GetSymbolDest(record->Sym);
+    if (request.Dest.IsEmpty()) request.Dest = StationDests().GetSymbolDest(row->QuoteInfo->Sym);
     if (request.Dest.IsEmpty()) {
-      request.Dest = m_global->GetListExchAltDest(row->QuoteInfo.get(), row->QuoteInfo->Instrument);
+      request.Dest =
+          StationDests().GetListExchAltDest(row->QuoteInfo.get(), row->QuoteInfo->Instrument);
     }
     request.Tif = "DAY";
     request.Percent = percent;
@@ -203,7 +212,7 @@ void CPositionSummaryView::FlattenSelected(UINT kind, int percent, bool confirm,
     requests.push_back(request);
   }
   for (const CFlattenParams& request : requests) {
-    m_global->Cache.ClosePositions(&request, found->action, m_frame);
+    StationCache().ClosePositions(&request, found->action, m_frame);
   }
 }
 
@@ -211,8 +220,8 @@ void CPositionSummaryView::FlattenSelected(UINT kind, int percent, bool confirm,
 
 void CPositionSummaryView::CancelSelected(UINT id) {
   const hotkeys::SRowsCancel* cancel = hotkeys::RowsCancelAt(static_cast<int>(id - kCmdCancelAll));
-  if (!m_global || !cancel) return;
-  if (m_global->Settings.Misc.MultiCxlConfirm) {
+  if (!m_station || !cancel) return;
+  if (StationSettings().Misc.MultiCxlConfirm) {
     const CString kindText = hotkeys::RowsKindText(cancel->kindText);
     if (!PsAskYesNo(this, FormatResText(kTextCancelQuestion, kindText.GetString()),
                     FormatResText(kTextCancelAllOrders, kindText.GetString()))) {
@@ -228,14 +237,14 @@ void CPositionSummaryView::CancelSelected(UINT id) {
     if (record && !record->Sym.IsEmpty() && !PsIsLegRecord(record)) records.push_back(record);
   }
   for (const CPositionItemEx* record : records) {
-    m_global->Cache.CancelOpenOrders(record->Sym, cancel->mode, record->Acct, record->Instrument,
-                                     nullptr, nullptr);
+    StationCache().CancelOpenOrders(record->Sym, cancel->mode, record->Acct, record->Instrument,
+                                    nullptr, nullptr);
   }
 }
 
 void CPositionSummaryView::CancelKeyOrders(UINT id) {
   const CPosRow* selected = GetSingleSelectedRow();
-  if (!m_global || !selected || !selected->PosItem) return;
+  if (!m_station || !selected || !selected->PosItem) return;
   const bool byAccount = id == kCmdCancelAccount;
   const auto keyOf = [byAccount](const CPosRow& row) {
     return byAccount ? row.PosItem->Acct : row.BoGroupId;
@@ -243,7 +252,7 @@ void CPositionSummaryView::CancelKeyOrders(UINT id) {
   const CString key = keyOf(*selected);
   // No key would take every row without one: the orders of accounts the trader never chose.
   if (key.IsEmpty()) return;
-  if (m_global->Settings.Misc.MultiCxlConfirm &&
+  if (StationSettings().Misc.MultiCxlConfirm &&
       !PsAskYesNo(this, FormatResText(kTextCancelKeyQuestion, key.GetString()),
                   FormatResText(kTextCancelKeyCaption, key.GetString()))) {
     return;
@@ -255,8 +264,8 @@ void CPositionSummaryView::CancelKeyOrders(UINT id) {
     if (!row->PosItem->Sym.IsEmpty()) records.push_back(row->PosItem);
   }
   for (const CPositionItemEx* record : records) {
-    m_global->Cache.CancelOpenOrders(record->Sym, kCancelEveryOrder, record->Acct,
-                                     record->Instrument, nullptr, nullptr);
+    StationCache().CancelOpenOrders(record->Sym, kCancelEveryOrder, record->Acct,
+                                    record->Instrument, nullptr, nullptr);
   }
 }
 
@@ -271,42 +280,41 @@ bool CPositionSummaryView::CanExercise() const {
 }
 
 void CPositionSummaryView::ExerciseOption() {
-  if (!m_global || !m_frame || !CanExercise()) return;
+  if (!m_station || !m_frame || !CanExercise()) return;
   const CPositionItemEx* record = GetSingleSelectedRow()->PosItem;
   const CString key = PositionKey(record->Sym, record->Acct, record->Instrument);
   CPsExerciseDlg dialog;
   dialog.quantity = dialog.maxQuantity = record->Position;
-  if (m_global->DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   // The dialog let messages through: the row may have gone or changed while it was open.
   const CPosRow* row = FindRow(key);
   record = row ? row->PosItem : nullptr;
   if (!record || !row->QuoteInfo || dialog.quantity > record->Position) return;
-  CGlobal& global = *m_global;
   const CQuoteInfo& option = *row->QuoteInfo;
-  const char cover = global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
+  const char cover = StationSettings().Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
   CTradeMaintRqstMsg optionSide;
   CTradeMaintRqstMsg stockSide;
   BuildPsExerciseRequests(*record, option, dialog.quantity, cover,
-                          DateTimeToText(global.GetServerTime()), optionSide, stockSide);
+                          DateTimeToText(StationSession().GetServerTime()), optionSide, stockSide);
   optionSide.Dest = SymbolDest(&option);
   if (optionSide.Dest.IsEmpty()) optionSide.Dest = FirstEnabledDest('O');
-  stockSide.Dest = SymbolDest(global.Cache.FindQuoteInfo(stockSide.Sym));
+  stockSide.Dest = SymbolDest(StationCache().FindQuoteInfo(stockSide.Sym));
   if (stockSide.Dest.IsEmpty()) stockSide.Dest = FirstEnabledDest('E');
   for (CTradeMaintRqstMsg* request : {&optionSide, &stockSide}) {
-    if (!PsSendStamped(global, *request, m_managerMode, *m_frame)) return;
+    if (!PsSendStamped(*request, m_managerMode, *m_frame)) return;
   }
 }
 
 CString CPositionSummaryView::SymbolDest(const CQuoteInfo* quote) const {
-  if (!m_global || !quote) return {};
-  CString dest = m_global->GetSymbolDest(quote->Sym);
-  if (dest.IsEmpty()) dest = m_global->GetListExchDest(quote, quote->Instrument);
+  if (!m_station || !quote) return {};
+  CString dest = StationDests().GetSymbolDest(quote->Sym);
+  if (dest.IsEmpty()) dest = StationDests().GetListExchDest(quote, quote->Instrument);
   return dest;
 }
 
 CString CPositionSummaryView::FirstEnabledDest(char instrument) const {
-  if (!m_global) return {};
-  for (const auto& info : m_global->GetDestInfoList()) {
+  if (!m_station) return {};
+  for (const auto& info : StationDestInfo()) {
     if (info && info->Instrument == instrument && info->Dest != "*" && info->Type != 'A' &&
         info->Enabled) {
       return info->Dest;
@@ -319,10 +327,10 @@ CString CPositionSummaryView::FirstEnabledDest(char instrument) const {
 
 void CPositionSummaryView::OnFlattenCommand(UINT id) {
   const SPsFlattenCommand* command = FindPsFlattenCommand(id);
-  if (!command || !m_global) return;
+  if (!command || !m_station) return;
   if (command->everyRow) {
     // A supervising station closes nothing of every row.
-    if (m_global->GetLoginStationType() == 'S') return;
+    if (StationSession().GetLoginStationType() == 'S') return;
     GetListCtrl().SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
   }
   FlattenSelected(command->kind, command->percent, true, command->onClose, command->closingPrice);
@@ -353,7 +361,7 @@ void CPositionSummaryView::OnUpdateRequestCommand(CCmdUI* cmd) {
   const UINT id = cmd->m_nID;
   if (const SPsFlattenCommand* command = FindPsFlattenCommand(id)) {
     if (command->everyRow) {
-      cmd->Enable(!spreads && (!m_global || m_global->GetLoginStationType() != 'S'));
+      cmd->Enable(!spreads && (!m_station || StationSession().GetLoginStationType() != 'S'));
     } else {
       cmd->Enable(anySelected(false));
     }
@@ -384,12 +392,12 @@ CString CPositionSummaryView::SideForPart(const CString& side, RowPart part, int
 }
 
 int CPositionSummaryView::PartQuantity(RowPart part, int position) const {
-  const bool roundUp = m_global && m_global->Settings.Misc.RoundUp;
+  const bool roundUp = m_station && StationSettings().Misc.RoundUp;
   switch (part) {
     case RowPart::kWhole:
       return std::abs(position);
     case RowPart::kHalf:
-      return m_global ? m_global->HalfQuantity(position, roundUp) : 0;
+      return m_station ? StationFormatting().HalfQuantity(position, roundUp) : 0;
     case RowPart::kQuarter:
       return QuarterQuantity(position, roundUp);
     case RowPart::kNone:
@@ -399,9 +407,9 @@ int CPositionSummaryView::PartQuantity(RowPart part, int position) const {
 }
 
 void CPositionSummaryView::OpenOrderWindow(const CString& side, RowPart part, bool force) {
-  if (!m_global) return;
+  if (!m_station) return;
   CListCtrl& list = GetListCtrl();
-  if (list.GetSelectedCount() == 1 && (m_global->Settings.General.OeWnd == 0 || force)) {
+  if (list.GetSelectedCount() == 1 && (StationSettings().General.OeWnd == 0 || force)) {
     const CPosRow* row = GetSingleSelectedRow();
     if (!row) return;
     if (row->IsGroup) {
@@ -421,22 +429,22 @@ void CPositionSummaryView::OpenOrderWindow(const CString& side, RowPart part, bo
     args.quantity = PartQuantity(part, record->Position);
     args.linkSource = m_frame;
     args.placeOwner = m_frame;
-    OpenInstrumentWindow(*m_global, record->Instrument, args, true);
+    OpenInstrumentWindow(TheGlobal(), record->Instrument, args, true);
     return;
   }
-  if (!m_global->CmdLine.ListOE || list.GetSelectedCount() == 0) return;
+  if (!StationCmdLine().ListOE || list.GetSelectedCount() == 0) return;
   std::vector<CString> symbols;
   for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
        item = list.GetNextItem(item, LVNI_SELECTED)) {
     const CPosRow* row = RowAt(item);
     if (!row || row->QuoteSymbol.IsEmpty() || PsIsLegRecord(row->PosItem) ||
-        m_global->IsFuturesSymbol(row->QuoteSymbol, false)) {
+        StationSymbols().IsFuturesSymbol(row->QuoteSymbol, false)) {
       continue;
     }
     symbols.push_back(row->QuoteSymbol);
   }
   // The list takes the side the command chose for every one of its rows.
-  if (!symbols.empty()) m_global->OpenLoeWindow(side, symbols);
+  if (!symbols.empty()) StationWindows().OpenLoeWindow(side, symbols);
 }
 
 void CPositionSummaryView::OnOrderWindowCommand(UINT id) {
@@ -469,7 +477,7 @@ void CPositionSummaryView::OnUpdateOrderWindow(CCmdUI* cmd) {
   const CPositionItemEx* record = row ? row->PosItem : nullptr;
   const UINT id = cmd->m_nID;
   if (id == kCmdBuyWindow || id == kCmdSellWindow || id == kCmdShortWindow) {
-    const bool listed = m_global && m_global->CmdLine.ListOE;
+    const bool listed = m_station && StationCmdLine().ListOE;
     cmd->Enable(listed ? GetListCtrl().GetSelectedCount() > 0
                        : row && !row->QuoteSymbol.IsEmpty() && !PsIsLegRecord(record) &&
                              m_mode != kSpreads);
@@ -483,31 +491,31 @@ void CPositionSummaryView::OnUpdateOrderWindow(CCmdUI* cmd) {
 // --- Commission rates ----------------------------------------------------------------------------
 
 void CPositionSummaryView::OnUpdateCommRates(CCmdUI* cmd) {
-  cmd->Enable(m_global && m_global->GetLoginStationType() != 'S');
+  cmd->Enable(m_station && StationSession().GetLoginStationType() != 'S');
 }
 
 void CPositionSummaryView::OnCommRates() {
-  if (!m_global || m_global->GetLoginStationType() == 'S') return;
-  CGlobal& global = *m_global;
-  CAppSettings& settings = global.Settings;
-  CCommRatesDlg dialog(global);
+  if (!m_station || StationSession().GetLoginStationType() == 'S') return;
+  CAppSettings& settings = StationSettings();
+  CCommRatesDlg dialog(TheGlobal());
   dialog.secFeeOn = settings.SecFee;
   dialog.secRate = settings.SecRate;
   dialog.equityComm = settings.EquityComm;
   dialog.equityCommUnit = settings.EquityCommMode;
   dialog.futureComm = settings.FutureComm;
   dialog.optionsComm = settings.OptionsComm;
-  if (global.DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   settings.SecFee = dialog.secFeeOn;
   settings.SecRate = dialog.secRate;
   settings.EquityComm = dialog.equityComm;
   settings.EquityCommMode = dialog.equityCommUnit;
   settings.FutureComm = dialog.futureComm;
   settings.OptionsComm = dialog.optionsComm;
-  global.Cache.Positions().RefreshAllPositions();
-  if (!settings.SaveFees()) global.WriteLog(CString("Could not write ") + CAppSettings::kFeesFile);
+  StationCache().Positions().RefreshAllPositions();
+  if (!settings.SaveFees())
+    StationSession().WriteLog(CString("Could not write ") + CAppSettings::kFeesFile);
   // Every position window, this one among them, recounts its totals and repaints.
-  global.FrameHub.BroadcastCommissionRatesChanged();
+  StationHub().BroadcastCommissionRatesChanged();
 }
 
 // --- The closing order of a spread
@@ -545,9 +553,8 @@ bool CPositionSummaryView::BuildSpreadOrder(const CPositionItemEx& group, const 
 }
 
 void CPositionSummaryView::SendSpreadOrder(const CPosRow& group, RowPart part) {
-  if (!m_global || !m_frame || !group.PosItem) return;
-  CGlobal& global = *m_global;
-  CBaseCache& cache = global.Cache;
+  if (!m_station || !m_frame || !group.PosItem) return;
+  CBaseCache& cache = StationCache();
   const auto& spreads = cache.GetSpreadTradeRows();
   const auto spread = spreads.find(group.SpreadId);
   if (spread == spreads.end() || spread->second.empty()) return;
@@ -555,14 +562,14 @@ void CPositionSummaryView::SendSpreadOrder(const CPosRow& group, RowPart part) {
   if (!first || !first->Position || first->Trades.empty()) return;
   const COrderUpdateItem* spreadOrder = cache.FindOrderByNumber(first->Trades[0]->OrderRecordId);
   if (!spreadOrder) return;
-  const char cover = global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
+  const char cover = StationSettings().Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
   COrderMsg order;
   if (!BuildSpreadOrder(*group.PosItem, group.SpreadId, *spreadOrder, part,
                         m_managerMode ? 'M' : 'S', cover, order)) {
     return;
   }
-  global.OrderChecker.ApplyOrderTypeText(&order, CString(), LoadResText(kTextMarketWord), 0.0,
-                                         nullptr);
+  StationOrderChecker().ApplyOrderTypeText(&order, CString(), LoadResText(kTextMarketWord), 0.0,
+                                           nullptr);
   for (const auto& [key, legRow] : spread->second) {
     const CPositionItemEx* leg = legRow ? legRow->Position.get() : nullptr;
     if (!leg || legRow->Trades.empty()) continue;
@@ -590,7 +597,7 @@ void CPositionSummaryView::SendSpreadOrder(const CPosRow& group, RowPart part) {
   for (const auto& leg : order.Legs) {
     COrderMsg legOrder;
     CMsgConversions::LegToOrderMsg(&legOrder, leg.get(), &order);
-    leg->LegTempId = global.FrameHub.SendOrder(&legOrder, m_frame, nullptr, true);
+    leg->LegTempId = StationHub().SendOrder(&legOrder, m_frame, nullptr, true);
     if (!guard.IsAlive()) return;
     if (leg->LegTempId.IsEmpty()) {
       // The checks said why this leg stays; the trader must know the ones that went are live
@@ -604,8 +611,8 @@ void CPositionSummaryView::SendSpreadOrder(const CPosRow& group, RowPart part) {
     sent += (sent.IsEmpty() ? "" : ", ") + leg->LegSym;
   }
   // The spread itself passes the checks a spread meets, as every order of a window does.
-  global.FrameHub.SendOrder(&order, m_frame, nullptr, true);
-  if (!guard.IsAlive() || global.OrderChecker.LastPassSent() || sent.IsEmpty()) return;
+  StationHub().SendOrder(&order, m_frame, nullptr, true);
+  if (!guard.IsAlive() || StationOrderChecker().LastPassSent() || sent.IsEmpty()) return;
   XMessageBox(GetSafeHwnd(), FormatResText(kTextLegsLeftLive, sent.GetString()),
               LoadResText(kTextLegsLeftCaption), MB_OK | MB_ICONWARNING, nullptr);
 }
@@ -613,7 +620,7 @@ void CPositionSummaryView::SendSpreadOrder(const CPosRow& group, RowPart part) {
 // --- Opening positions ---------------------------------------------------------------------------
 
 void CPositionSummaryView::OnUpdateOpeningPosition(CCmdUI* cmd) {
-  bool on = m_global && m_managerMode && (m_global->StationCfg.Features4 & kOpeningRight) != 0;
+  bool on = m_station && m_managerMode && (StationConfig().Features4 & kOpeningRight) != 0;
   if (cmd->m_nID == kCmdAdjustOpening) {
     const CPosRow* row = GetSingleSelectedRow();
     on = on && row && row->PosItem && !row->PosItem->Sym.IsEmpty() &&
@@ -623,9 +630,9 @@ void CPositionSummaryView::OnUpdateOpeningPosition(CCmdUI* cmd) {
 }
 
 void CPositionSummaryView::OnOpeningPosition(UINT id) {
-  if (!m_global || !m_frame) return;
+  if (!m_station || !m_frame) return;
   const bool adding = id == kCmdAddOpening;
-  CAdjOpgPosDlg dialog(*m_global, *this, adding);
+  CAdjOpgPosDlg dialog(*this, adding);
   if (!adding) {
     const CPositionItemEx* record = PsEditedRecord(*this);
     if (!record) return;
@@ -635,20 +642,20 @@ void CPositionSummaryView::OnOpeningPosition(UINT id) {
     dialog.openingQty = record->OpeningPosition;
     dialog.closePrice = record->ClosePrice;
   }
-  if (m_global->DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   COpeningPositionMaintRqstMsg request;
   request.Acct = dialog.account;
   request.Sym = dialog.symbol;
   request.Position = dialog.openingQty;
   request.ClosePrice = dialog.closePrice;
-  PsSendStamped(*m_global, request, false, *m_frame);
+  PsSendStamped(request, false, *m_frame);
 }
 
 // --- Locates -------------------------------------------------------------------------------------
 
 void CPositionSummaryView::OnUpdateLocate(CCmdUI* cmd) {
   // Anyone may ask for a locate; changing a row's is the manager's, and only stocks are borrowed.
-  bool on = m_global != nullptr;
+  bool on = m_station;
   if (cmd->m_nID == kCmdEditLocate) {
     const CPosRow* row = GetSingleSelectedRow();
     const CPositionItemEx* record = row ? row->PosItem : nullptr;
@@ -659,9 +666,9 @@ void CPositionSummaryView::OnUpdateLocate(CCmdUI* cmd) {
 }
 
 void CPositionSummaryView::OnLocate(UINT id) {
-  if (!m_global || !m_frame) return;
+  if (!m_station || !m_frame) return;
   const bool adding = id == kCmdAddLocate;
-  CPsLocateDlg dialog(*m_global, *this, adding);
+  CPsLocateDlg dialog(*this, adding);
   if (!adding) {
     const CPositionItemEx* record = PsEditedRecord(*this);
     if (!record) return;
@@ -670,28 +677,27 @@ void CPositionSummaryView::OnLocate(UINT id) {
     dialog.locateQty = record->Locate;
     dialog.locateBroker = record->LocateBroker;
   }
-  if (m_global->DoModal(&dialog, true) != IDOK) return;
+  if (StationWindows().DoModal(&dialog, true) != IDOK) return;
   CBulletMaintRqstMsg request;
   request.Acct = dialog.account;
   request.Sym = dialog.symbol;
   request.Locate = dialog.locateQty;
   request.LocateBroker = dialog.locateBroker;
-  PsSendStamped(*m_global, request, false, *m_frame);
+  PsSendStamped(request, false, *m_frame);
 }
 
 // --- Conversions ---------------------------------------------------------------------------------
 
 void CPositionSummaryView::OnUpdateConvert(CCmdUI* cmd) {
   // A conversion books the opening position anew, so it takes the right to book one.
-  const bool right =
-      m_global && m_managerMode && (m_global->StationCfg.Features4 & kOpeningRight) != 0;
+  const bool right = m_station && m_managerMode && (StationConfig().Features4 & kOpeningRight) != 0;
   const CPosRow* row = GetSingleSelectedRow();
   const bool quoteRow = row && !row->QuoteSymbol.IsEmpty();
   cmd->Enable(right && (GetListCtrl().GetSelectedCount() > 1 || quoteRow));
 }
 
 void CPositionSummaryView::OnConvert() {
-  if (!m_global || !m_frame || m_mode == kSpreads) return;
+  if (!m_station || !m_frame || m_mode == kSpreads) return;
   CListCtrl& list = GetListCtrl();
   for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
        item = list.GetNextItem(item, LVNI_SELECTED)) {
@@ -711,8 +717,8 @@ void CPositionSummaryView::OnConvert() {
     opening.Position = 0;
     opening.ClosePrice = record->ClosePrice;
     opening.MarkToMkt = record->MarkToMkt;
-    if (!PsSendStamped(*m_global, conversion, false, *m_frame)) return;
-    PsSendStamped(*m_global, opening, false, *m_frame);
+    if (!PsSendStamped(conversion, false, *m_frame)) return;
+    PsSendStamped(opening, false, *m_frame);
   }
 }
 
@@ -721,12 +727,12 @@ void CPositionSummaryView::OnConvert() {
 void CPositionSummaryView::OnUpdateAllocate(CCmdUI* cmd) {
   const int mark = GetListCtrl().GetSelectionMark();
   const CPosRow* row = mark >= 0 ? RowAt(mark) : nullptr;
-  cmd->Enable(m_global && (m_global->StationCfg.Features & kAllocationRight) != 0 && row &&
+  cmd->Enable(m_station && (StationConfig().Features & kAllocationRight) != 0 && row &&
               m_mode != kSpreads && !PsIsLegRecord(row->PosItem));
 }
 
 void CPositionSummaryView::OnAllocate() {
-  if (!m_global || !m_frame) return;
+  if (!m_station || !m_frame) return;
   // Symbol to the accounts of its selected rows, one map per instrument.
   std::map<CString, std::set<CString>> equities;
   std::map<CString, std::set<CString>> options;
@@ -749,7 +755,7 @@ void CPositionSummaryView::OnAllocate() {
   }
   std::vector<const CTradeUpdateItem*> trades;
   for (const auto& [instrument, symbols] : {std::pair{'E', &equities}, std::pair{'O', &options}}) {
-    const auto* map = m_global->Cache.GetTradeMap(instrument);
+    const auto* map = StationCache().GetTradeMap(instrument);
     if (!map || symbols->empty()) continue;
     for (const auto& entry : *map) {
       const CTradeUpdateItem* trade = entry.second.get();
@@ -765,7 +771,7 @@ void CPositionSummaryView::OnAllocate() {
     return;
   }
   CWndGuard guard(this);
-  RunTradeAllocation(*m_global, m_frame, trades);
+  RunTradeAllocation(m_frame, trades);
   // The dialog's options are kept with the window's settings and the template's.
   if (!guard.IsAlive()) return;
   SaveSettings(false);

@@ -9,12 +9,17 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GuiHelpers.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
@@ -95,12 +100,12 @@ void CPositionSummaryView::OnSettings() {
   misc.totalRowPos = m_settings.totalRowPos;
   misc.totalsShown = m_settings.totalRowPos >= 0;
   misc.totalCols = m_totalCols;
-  misc.listOrderEntry = m_global && m_global->GetCmdLine().ListOE;
+  misc.listOrderEntry = m_station && StationCmdLine().ListOE;
 
   CSwSettingsSheet sheet(LoadResText(kTextSheetCaption));
   sheet.AddPage(&general);
   sheet.AddPage(&misc);
-  const std::intptr_t result = m_global ? m_global->DoModalSheet(&sheet) : sheet.DoModal();
+  const std::intptr_t result = m_station ? StationWindows().DoModalSheet(&sheet) : sheet.DoModal();
   if (result != IDOK) return;
 
   m_settings.theme = general.theme;
@@ -212,7 +217,7 @@ void CPositionSummaryView::OnDoubleClick(NMHDR* header, LRESULT* result) {
 
 CString CPositionSummaryView::GetBidAskSide(int id, const CPosRow& row) const {
   if (id != PsColumns::kBid && id != PsColumns::kAsk) return CString();
-  const bool takeJoin = m_global && m_global->Settings.VurGeneral.TakeJoin;
+  const bool takeJoin = m_station && StationSettings().VurGeneral.TakeJoin;
   const bool isLong = row.PosItem && row.PosItem->Position > 0;
   // Taking buys at the ask and sells at the bid; joining the other way round.
   const bool buy = id == PsColumns::kAsk ? takeJoin : !takeJoin;
@@ -224,20 +229,20 @@ CString CPositionSummaryView::GetOrderSide(const CPosRow& row, int id) const {
   if (m_settings.colDblClk && (id == PsColumns::kBid || id == PsColumns::kAsk))
     return GetBidAskSide(id, row);
   const int held = row.PosItem ? row.PosItem->Position : 0;
-  const bool closeQty = m_global && m_global->Settings.VurGeneral.QtyIsClose;
+  const bool closeQty = m_station && StationSettings().VurGeneral.QtyIsClose;
   UINT side = kTextBuy;
   if (held > 0) {
     side = closeQty ? kTextSell : kTextBuy;
   } else if (held < 0) {
     side = closeQty ? kTextBuy : kTextSell;
-  } else if (!m_global || m_global->Settings.VurGeneral.FlatPrice != LoadResText(kTextFlatPrice)) {
+  } else if (!m_station || StationSettings().VurGeneral.FlatPrice != LoadResText(kTextFlatPrice)) {
     side = kTextShortSide;
   }
   return LoadResText(side);
 }
 
 void CPositionSummaryView::RunDoubleClickAction(int item, int position) {
-  if (!m_global) return;
+  if (!m_station) return;
   const CPosRow* row = GetSingleSelectedRow();
   const CPositionItemEx* record = row ? row->PosItem : nullptr;
   const int id = position - 1;
@@ -253,9 +258,9 @@ void CPositionSummaryView::RunDoubleClickAction(int item, int position) {
   const auto byInstrument = [&]() {
     if (!record) return true;
     if (record->Instrument == 'O') {
-      m_global->OpenOptionsOeWindow(args);
+      StationWindows().OpenOptionsOeWindow(args);
     } else if (record->Instrument == 'F') {
-      m_global->OpenDomeWindow(args);
+      StationWindows().OpenDomeWindow(args);
     } else {
       return false;
     }
@@ -275,23 +280,23 @@ void CPositionSummaryView::RunDoubleClickAction(int item, int position) {
       if (record && !byInstrument()) {
         args.symbol = record->Sym;
         if (sideColumn) args.side = GetBidAskSide(id, *row);
-        m_global->OpenLevelOneWindow(args);
+        StationWindows().OpenLevelOneWindow(args);
       }
       break;
     case DoubleClick::kLevelTwo:
-      if (record && !byInstrument()) m_global->OpenLevelTwoWindow(args);
+      if (record && !byInstrument()) StationWindows().OpenLevelTwoWindow(args);
       break;
     case DoubleClick::kMiniOrder:
-      if (record && !byInstrument()) m_global->OpenMiniOeWindow(args.symbol, args.account);
+      if (record && !byInstrument()) StationWindows().OpenMiniOeWindow(args.symbol, args.account);
       break;
     case DoubleClick::kChartProgram:
-      if (row) m_global->StartChartProgram(false, row->QuoteSymbol);
+      if (row) StationWindows().StartChartProgram(false, row->QuoteSymbol);
       break;
     case DoubleClick::kChart:
-      if (row) m_global->OpenChartWindow(row->QuoteSymbol);
+      if (row) StationWindows().OpenChartWindow(row->QuoteSymbol);
       break;
     case DoubleClick::kMdx:
-      if (row) m_global->OpenMdxWindow(row->QuoteSymbol);
+      if (row) StationWindows().OpenMdxWindow(row->QuoteSymbol);
       break;
     case DoubleClick::kRowOrder: {
       const CPosRow* clicked = RowAt(item);
@@ -353,7 +358,7 @@ void CPositionSummaryView::OnRButtonDown(UINT flags, CPoint point) {
     }
   }
   // Exercising is a right of the station's.
-  if (!m_global || (m_global->StationCfg.Features2 & kExerciseRight) == 0) {
+  if (!m_station || (StationConfig().Features2 & kExerciseRight) == 0) {
     popup->DeleteMenu(kCmdExercise, MF_BYCOMMAND);
   }
   CPoint screen = point;
@@ -410,24 +415,24 @@ void CPositionSummaryView::OnUpdateRowCommand(CCmdUI* cmd) {
 void CPositionSummaryView::OnOpenMonitor() {
   const CPosRow* row = GetSingleSelectedRow();
   const CPositionItemEx* record = row ? row->PosItem : nullptr;
-  if (!m_global || !record || record->Sym.IsEmpty()) return;
-  m_global->SetMonitorSection(kMonitorTemplate);
+  if (!m_station || !record || record->Sym.IsEmpty()) return;
+  StationWindows().SetMonitorSection(kMonitorTemplate);
   const char instrument = MonitorInstrument(record->Instrument);
-  if (instrument) m_global->OpenSingleMonitorWindow(record->Acct, record->Sym, instrument);
+  if (instrument) StationWindows().OpenSingleMonitorWindow(record->Acct, record->Sym, instrument);
 }
 
 void CPositionSummaryView::OnLinkSymbol() {
   const CPosRow* row = GetSingleSelectedRow();
-  if (!m_global || !m_frame || !row || m_frame->GetLinkGroup() < 1) return;
+  if (!m_station || !m_frame || !row || m_frame->GetLinkGroup() < 1) return;
   if (!row->QuoteInfo || row->QuoteSymbol.IsEmpty()) return;
-  m_global->FrameHub.BroadcastLinkSymbol(row->QuoteSymbol, row->QuoteInfo->Underlying,
-                                         m_frame->GetLinkGroup(), nullptr, m_frame, false, 0, 0);
+  StationHub().BroadcastLinkSymbol(row->QuoteSymbol, row->QuoteInfo->Underlying,
+                                   m_frame->GetLinkGroup(), nullptr, m_frame, false, 0, 0);
 }
 
 void CPositionSummaryView::OnSendToOrderWindow() {
-  if (!m_global) return;
+  if (!m_station) return;
   const CPosRow* row = GetSingleSelectedRow();
-  m_global->FrameHub.SendToOrderWindow(nullptr, m_frame, row ? row->QuoteSymbol : CString());
+  StationHub().SendToOrderWindow(nullptr, m_frame, row ? row->QuoteSymbol : CString());
 }
 
 void CPositionSummaryView::OnMoveRow(UINT id) {
@@ -556,7 +561,7 @@ void CPositionSummaryView::BeginDrag(int item, CPoint point) {
   const bool movable = list.GetSelectedCount() == 1 && item >= 0;
   // Alt without a single row to move starts nothing.
   if (IsKeyDown(VK_MENU) && !movable) return;
-  const int clickDrag = m_global ? m_global->Settings.General.ClickDrag : 0;
+  const int clickDrag = m_station ? StationSettings().General.ClickDrag : 0;
   if (m_rowDrag.Begin(item, point, movable, clickDrag, false) && list.GetSelectedCount() > 0) {
     DragRowsAsText();
   }
@@ -623,8 +628,8 @@ bool CPositionSummaryView::CancelGesture() { return m_rowDrag.Cancel(); }
 
 BOOL CPositionSummaryView::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
-  if (m_global && lParam == 0) {
-    const CHotKeyTable& keys = m_global->HotKeys;
+  if (m_station && lParam == 0) {
+    const CHotKeyTable& keys = StationHotKeys();
     const bool sending = keys.IsAltHotKeyCommand(id);
     const CHotKeyRow* key = nullptr;
     if (keys.IsHotKeyCommand(id)) {
@@ -671,16 +676,16 @@ std::optional<hotkeys::SHotKeyLine> CPositionSummaryView::HotKeyLine(const CPosR
 
 bool CPositionSummaryView::SendRowHotKeyOrder(const CHotKeyRow* key, const CPosRow* row,
                                               const CString& destination) {
-  if (!m_global) return false;
+  if (!m_station) return false;
   const std::optional<hotkeys::SHotKeyLine> line = HotKeyLine(row);
-  return hotkeys::SendLineHotKeyOrder(*m_global, key, line ? &*line : nullptr, destination,
+  return hotkeys::SendLineHotKeyOrder(TheGlobal(), key, line ? &*line : nullptr, destination,
                                       HotKeyWindow());
 }
 
 void CPositionSummaryView::SendHotKeyOrders(WORD keyId) {
-  if (!m_global) return;
+  if (!m_station) return;
   // The row is looked up again by its place before every send: a dialog may change the list.
-  hotkeys::SendLineHotKey(*m_global, keyId, HotKeyWindow(),
+  hotkeys::SendLineHotKey(TheGlobal(), keyId, HotKeyWindow(),
                           [this] { return HotKeyLine(GetSingleSelectedRow()); });
 }
 
@@ -734,7 +739,7 @@ void CPositionSummaryView::DispatchAction(const CHotKeyRow& key) {
       OnFilterToggle();
       break;
     default:
-      if (m_global) m_global->DoWindowHotKey(key, m_frame);
+      if (m_station) StationWindows().DoWindowHotKey(key, m_frame);
       break;
   }
 }

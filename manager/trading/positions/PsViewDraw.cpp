@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "guilib/NumberText.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "platform/base/Time.h"
@@ -230,7 +232,7 @@ void CPositionSummaryView::RecalcTotals(bool redrawList) {
   const bool equityTotal = IsTotalColumn(67);
   auto count = [&](const CPosRow& row) {
     AddToTotals(*row.PosItem, absPosition, weighted);
-    if (equityTotal) equityPct += PsColumns::PctOfEquity(row, m_global);
+    if (equityTotal) equityPct += PsColumns::PctOfEquity(row, m_ctx.positions);
   };
   for (const CPosRow* row : m_items) {
     if (!row->PosItem) continue;
@@ -346,7 +348,7 @@ void CPositionSummaryView::PaintRow(CListCtrl& list, CDC* dc, int item, const CR
   const bool totals = row == &m_totals;
   const bool active = !m_frame || m_frame->IsActiveFrame();
   const bool selected = !totals && active && itemSelected;
-  const int hilite = m_global ? m_global->Settings.General.RowHilite : 0;
+  const int hilite = m_station ? StationSettings().General.RowHilite : 0;
   const bool filled = selected && hilite == 0;
   COLORREF back = totals ? m_settings.colors.total
                          : (item % 2 ? m_settings.colors.second : m_settings.colors.first);
@@ -446,7 +448,7 @@ CString CPositionSummaryView::PrintedWhat(bool selection) const {
 }
 
 CString CPositionSummaryView::PrintedUser() const {
-  return m_global ? m_global->CmdLine.Pid : CString();
+  return m_station ? StationCmdLine().Pid : CString();
 }
 
 void CPositionSummaryView::PrintLeadLines(CRowPrinter& printer) {

@@ -9,7 +9,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/settings/SettingsTable.h"
 #include "manager/admin/AppSettings.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "platform/ui/draw/DC.h"
@@ -153,7 +153,7 @@ void CPositionSummaryView::SaveSettings(bool toTemplate) {
   // The column lists hold ids since this key.
   section.SetInt("ColumnsConverted", 1);
   WriteSettings(section, kPsLaterKeys, m_settings);
-  if (m_global) m_global->Settings.SaveSection("Allocation");
+  if (m_station) StationSettings().SaveSection("Allocation");
   if (m_frame && m_frame->GetSafeHwnd() && !m_frame->IsIconic() && !m_frame->IsZoomed()) {
     m_frame->SaveWindowPos();
   }

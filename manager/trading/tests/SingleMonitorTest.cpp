@@ -1023,7 +1023,7 @@ TEST_F(Monitor, QuickChangeStepsStopAtZeroExceptForAComplexParentsPrice) {
     order.Qty = c.qty;
     order.Instrument = c.complex ? 'O' : 'E';
     if (c.complex) order.OrderFlags2 = COrderMsg::kFlag2ComplexOption;
-    CTmQuickChangeDlg box(m_global.get(), order, c.price, nullptr);
+    CTmQuickChangeDlg box(order, c.price, nullptr);
     EXPECT_TRUE(box.Step(c.key)) << c.what;
     EXPECT_EQ(box.GetQty(), c.expectQty) << c.what;
     EXPECT_NEAR(box.GetPrice(), c.expectPrice, 1e-9) << c.what;

@@ -764,7 +764,7 @@ void CStockWatchView::ClosePositions(UINT kind, int percent, bool confirm) {
 }
 
 bool CStockWatchView::CheckSwipeOrder(const COrderMsg& order, UINT* refusal) const {
-  const UINT text = m_station ? hotkeys::CheckHotKeyOrder(TheGlobal(), order).text : 2885;
+  const UINT text = m_station ? hotkeys::CheckHotKeyOrder(StationCache(), order).text : 2885;
   if (refusal) *refusal = text;
   return text == 0;
 }

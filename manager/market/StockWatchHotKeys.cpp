@@ -136,7 +136,7 @@ std::optional<hotkeys::SHotKeyLine> CStockWatchView::HotKeyLine(const CSwRow* ro
 
 void CStockWatchView::DoAltHotKey(const CHotKeyRow* hotKey) {
   if (!hotKey || !m_station) return;
-  hotkeys::SendLineHotKey(TheGlobal(), m_lastHotKey, HotKeyWindow(),
+  hotkeys::SendLineHotKey(m_lastHotKey, HotKeyWindow(),
                           [this] { return HotKeyLine(GetFocusRow()); });
 }
 
@@ -144,6 +144,6 @@ bool CStockWatchView::SendHotKeyOrder(const CHotKeyRow* hotKey, CSwRow* row,
                                       const CString& destOverride) {
   if (!m_station) return false;
   const std::optional<hotkeys::SHotKeyLine> line = HotKeyLine(row);
-  return hotkeys::SendLineHotKeyOrder(TheGlobal(), hotKey, line ? &*line : nullptr, destOverride,
+  return hotkeys::SendLineHotKeyOrder(hotKey, line ? &*line : nullptr, destOverride,
                                       HotKeyWindow());
 }

@@ -546,7 +546,7 @@ void COptionsRiskView::SendHotKeyOrders(WORD keyId) {
   window.frame = RiskFrame();
   window.caption = kTextOptionsRiskHotKeyCaption;
   // The row is looked up again before every send: a dialog of a send may change the list.
-  hotkeys::SendLineHotKey(TheGlobal(), keyId, window, [this] { return SelectedLine(); });
+  hotkeys::SendLineHotKey(keyId, window, [this] { return SelectedLine(); });
 }
 
 void COptionsRiskView::DoWindowHotKey(const CHotKeyRow& key) {

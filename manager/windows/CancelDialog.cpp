@@ -1,6 +1,7 @@
 #include "manager/windows/CancelDialog.h"
 
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 
 bool CCancelDialog::Open(const CString& caption, const CString& message) {
   if (!GetSafeHwnd() && !Create(kTemplate, m_pParentWnd)) return false;

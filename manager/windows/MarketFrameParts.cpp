@@ -2,12 +2,16 @@
 
 #include "guilib/OrvStatusBar.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/lists/ListWindowView.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/orders/OrderMaintMsgs.h"
@@ -161,7 +165,8 @@ bool CListRightDrag::TrackChild(CWnd& child, CWnd* frame, const MSG& msg) {
 void SendSpacedCancels(CBaseFrame& frame, std::size_t count, int spacingMs, int wireId,
                        const std::function<const COrderUpdateItem*(std::size_t)>& target) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
+  CStationSession& session = StationSession();
+  COrderChecker& checker = StationOrderChecker();
   const HWND self = frame.GetSafeHwnd();
   Clock& clock = GetClock();
   std::int64_t stepStart = clock.TickMs();
@@ -175,7 +180,7 @@ void SendSpacedCancels(CBaseFrame& frame, std::size_t count, int spacingMs, int 
     if (!order) continue;
     // One request an order a second and the station's send rate hold for these as for every
     // cancel; without an order server the batch ends, which the trader is told once.
-    switch (global.OrderChecker.AdmitRecordRequest(*order, &frame)) {
+    switch (checker.AdmitRecordRequest(*order, &frame)) {
       case COrderChecker::RecordRequest::Unreachable:
         return;
       case COrderChecker::RecordRequest::Refused:
@@ -186,7 +191,7 @@ void SendSpacedCancels(CBaseFrame& frame, std::size_t count, int spacingMs, int 
     // The rate's wait lets messages in.
     if (!WindowManager::Get().IsAlive(self)) return;
     order = target(i);
-    CDataSocket* main = global.GetMainConnection();
+    CDataSocket* main = session.GetMainConnection();
     if (!order || !main) continue;
     COrderMaintRqstMsg request;
     CMsgConversions::OrderItemToMaintRqst(&request, order);
@@ -195,11 +200,11 @@ void SendSpacedCancels(CBaseFrame& frame, std::size_t count, int spacingMs, int 
     request.Open = false;
     request.LvsQty = 0;
     main->SetSourceInfo(&request);
-    request.OriginPid = global.CmdLine.OriginPid;
+    request.OriginPid = StationCmdLine().OriginPid;
     request.OriginHostName = request.SourceHostName.Str();
     request.OriginIp = request.SourceIp.Str();
     request.SourceThreadId = wireId;
-    global.SendToServer(&request);
+    session.SendToServer(&request);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/DC.h"
 
 namespace {
 

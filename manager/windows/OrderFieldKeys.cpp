@@ -2,8 +2,12 @@
 
 #include <cctype>
 
+#include "manager/admin/AppSettings.h"
 #include "manager/core/frame/BaseFrame.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/session/FrameHub.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
@@ -22,10 +26,10 @@ void StepDestinationBox(CComboBox& box, bool next) {
   if (!HasGlobal()) return;
   CString current;
   box.GetWindowText(current);
-  CGlobal& global = TheGlobal();
-  if (!global.Settings.QuickOeDests.IsEmpty()) {
+  if (!StationSettings().QuickOeDests.IsEmpty()) {
+    CStationWindows& windows = StationWindows();
     const CString chosen =
-        next ? global.GetNextListEntry(current) : global.GetPrevListEntry(current);
+        next ? windows.GetNextListEntry(current) : windows.GetPrevListEntry(current);
     if (box.SelectString(-1, chosen) < 0) box.SetWindowText(chosen);
     return;
   }
@@ -56,8 +60,8 @@ int KeypadLots(WPARAM key) {
 
 bool TranslateOrderFieldKey(const MSG& msg, const SOrderFieldKeys& fields, CWnd** returnFocus) {
   if (!HasGlobal() || !fields.quantity) return false;
-  CGlobal& global = TheGlobal();
-  const auto& misc = global.Settings.Misc;
+  const CAppSettings& settings = StationSettings();
+  const auto& misc = settings.Misc;
   CWnd* focus = CWnd::GetFocus();
   CEdit& quantity = *fields.quantity;
   if (msg.message == WM_CHAR && misc.AlphaSym && std::isalpha(static_cast<int>(msg.wParam)) &&
@@ -72,8 +76,8 @@ bool TranslateOrderFieldKey(const MSG& msg, const SOrderFieldKeys& fields, CWnd*
   if (msg.message != WM_KEYDOWN || !misc.NumPadQty) return false;
   // The show quantity takes keypad digits as they are.
   if (FocusWithin(focus, fields.showQuantity)) return false;
-  const auto& quick = global.Settings.QuickOE;
-  if (misc.QuickOeQty && global.TranslateNumpadKey(msg, &quantity)) return true;
+  const auto& quick = settings.QuickOE;
+  if (misc.QuickOeQty && StationWindows().TranslateNumpadKey(msg, &quantity)) return true;
   if (const int lots = KeypadLots(msg.wParam); lots > 0) {
     const CString digit(static_cast<char>('0' + lots % 10));
     if (misc.QuickOeQty) {
@@ -83,7 +87,7 @@ bool TranslateOrderFieldKey(const MSG& msg, const SOrderFieldKeys& fields, CWnd*
         quantity.SetWindowText(text + digit);
       } else {
         quantity.SetWindowText(
-            global.FormatLotQuantity(lots, quick.ShiftThousands && KeyHeld(VK_SHIFT)));
+            StationFormatting().FormatLotQuantity(lots, quick.ShiftThousands && KeyHeld(VK_SHIFT)));
       }
       return true;
     }

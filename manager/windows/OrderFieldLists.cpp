@@ -2,11 +2,17 @@
 
 #include "guilib/OrderEdits.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/BaseFrame.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/StationItem.h"
 #include "msglib/admin/StationListMsgs.h"
@@ -19,16 +25,16 @@ namespace orderlists {
 void FillEquityDestinations(CComboBox& box, int market) {
   box.ResetContent();
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  for (const auto& info : global.GetDestInfoList()) {
+  for (const auto& info : StationDestInfo()) {
     if (!info || info->Instrument != 'E' || info->Dest == "*" || info->Type == 'A' ||
         !info->Enabled || (market >= 0 && info->Region != market)) {
       continue;
     }
     box.AddString(info->Dest);
   }
-  if ((global.StationCfg.Features2 & 0x1u) != 0) global.FillBracketedNameCombo(&box, 'E');
-  if ((global.StationCfg.Features & 0x20000u) != 0) box.AddString("SWIPE");
+  const CStationCfg& config = StationConfig();
+  if ((config.Features2 & 0x1u) != 0) StationWindows().FillBracketedNameCombo(&box, 'E');
+  if ((config.Features & 0x20000u) != 0) box.AddString("SWIPE");
 }
 
 void FillCommissions(CComboBox& box) {
@@ -70,19 +76,20 @@ bool DropDownStations(CComboBox& box, const CString& account, CBaseFrame& frame,
     box.SetWindowText(kept);
     return true;
   }
-  CGlobal& global = TheGlobal();
-  auto& lists = global.Cache.AcctStore().GetStationLists();
+  CBaseCache& cache = StationCache();
+  auto& lists = cache.AcctStore().GetStationLists();
   if (const auto found = lists.find(account); found != lists.end()) {
     box.AddString("");
     for (const CString& station : found->second) {
       if (!station.IsEmpty()) box.AddString(station);
     }
-  } else if (global.Cache.FindAccount(account)) {
+  } else if (cache.FindAccount(account)) {
     CStationListRqstMsg request;
     request.Acct = account;
     request.FullRecord = false;
     request.Compressed = false;
-    switch (global.GetStationType()) {
+    CStationSession& session = StationSession();
+    switch (session.GetStationType()) {
       case 'M':
         request.Trader = true;
         request.Rudorar = true;
@@ -97,10 +104,10 @@ bool DropDownStations(CComboBox& box, const CString& account, CBaseFrame& frame,
         request.Trader = request.Rudorar = request.SuperManager = true;
         break;
     }
-    if (global.HasMainConnection()) {
-      global.StampFromMainConnection(request);
+    if (session.HasMainConnection()) {
+      session.StampFromMainConnection(request);
       request.SourceThreadId = frame.GetWireId();
-      global.SendToServer(request);
+      session.SendToServer(&request);
     }
     arrived = false;
     CWndGuard guard(&window);
@@ -116,12 +123,12 @@ bool DropDownStations(CComboBox& box, const CString& account, CBaseFrame& frame,
 
 void ApplyTickSizes(CPriceEdit& edit, const CString& symbol, bool tickPilot) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const auto& general = global.Settings.VurGeneral;
+  const auto& general = StationSettings().VurGeneral;
+  const CDestServices& dests = StationDests();
   // A step of 0 (no tick table and no setting) would freeze the price keys: the edit keeps its
   // own step then.
   const auto step = [&](double fallback, void (CPriceEdit::*set)(double)) {
-    const double tick = global.GetTickSize(symbol, fallback);
+    const double tick = dests.GetTickSize(symbol, fallback);
     if (tick > 0) (edit.*set)(tick);
   };
   step(general.PriceInc, &CPriceEdit::SetMinPrice);
@@ -137,28 +144,27 @@ void ApplyTickSizes(CPriceEdit& edit, const CString& symbol, bool tickPilot) {
 
 void ApplyRoundLot(CQtyEdit& field, const CString& symbol) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const int lot = global.GetSymbolRoundLot(symbol);
+  const int lot = StationSymbols().GetSymbolRoundLot(symbol);
   if (lot > 0) {
     field.SetIncAmt(lot);
     field.SetMinMax(lot, 2147483647);
   } else {
-    field.SetIncAmt(global.Settings.VurGeneral.QtyInc > 0 ? global.Settings.VurGeneral.QtyInc
-                                                          : 100);
+    const auto& general = StationSettings().VurGeneral;
+    field.SetIncAmt(general.QtyInc > 0 ? general.QtyInc : 100);
     field.SetMinMax(100, 2147483647);
   }
 }
 
 CString AccountByPosition(const CString& symbol) {
   if (!HasGlobal()) return CString();
-  CGlobal& global = TheGlobal();
-  const int byPosition = global.Settings.VurGeneral.AcctByPos;
+  const int byPosition = StationSettings().VurGeneral.AcctByPos;
   if (byPosition != 0 && byPosition != 1) return CString();
   CString root;
   CString shareClass;
-  global.SplitShareClass(symbol, root, shareClass);
-  return byPosition == 0 ? global.Cache.Positions().FindMostTradedAccount(root)
-                         : global.Cache.Positions().FindLargestPositionAccount(root);
+  CSymbolTests::SplitShareClass(symbol, root, shareClass);
+  auto& positions = StationCache().Positions();
+  return byPosition == 0 ? positions.FindMostTradedAccount(root)
+                         : positions.FindLargestPositionAccount(root);
 }
 
 }  // namespace orderlists

@@ -4,6 +4,7 @@
 // log. The central object answers it (StationSession() while one exists), so a window reaches
 // this rather than the whole station.
 
+#include "manager/admin/SettingsHost.h"
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
 #include "platform/base/Types.h"
@@ -60,6 +61,9 @@ class CStationSession {
   virtual const CString& GetSettlementDate() const = 0;
   // The trading day before the server's date, as the login reply names it.
   virtual const CString& GetPriorTradingDate() const = 0;
+  // The listing exchanges' destinations and the interest rates the settings keep.
+  virtual CListExchMap& GetListExchMap() = 0;
+  virtual CInterestRateMap& GetInterestRates() = 0;
 
  protected:
   CStationSession() = default;

@@ -2240,7 +2240,7 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   m_global->CmdLine.Multi = true;
   // A station with the price ladder gets its page.
   m_global->StationCfg.Features |= 1u << 12;
-  COeSettingsSheet sheet(*m_global, &main);
+  COeSettingsSheet sheet(SSheetStation::Live(), &main);
   m_global->CmdLine.Multi = false;
   sheet.m_hotkeysPage.Enable = true;
   VurGeneralKeys orderDefaults = m_global->Settings.VurGeneral;
@@ -2410,9 +2410,9 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
 TEST_F(StationScreens, TheOrderEntryPagesAreShownFilled) {
   CMainFrame& main = MainFrame();
   m_global->Settings.LoadAll(false);
-  COeSettingsSheet sheet(*m_global, &main);
+  COeSettingsSheet sheet(SSheetStation::Live(), &main);
   for (const SSheetPage& page : sheet.Pages()) {
-    if (page.copyIn) page.copyIn(*m_global);
+    if (page.copyIn) page.copyIn(SSheetStation::Live());
   }
   sheet.m_levelOnePage.levelOne.OpenTasChart = true;
   sheet.m_levelOnePage.levelOne.AutoLink = true;
@@ -2512,7 +2512,7 @@ TEST_F(StationScreens, TheOrderEntryPagesAreShownFilled) {
 
   // The quick keys' page is there with list order entry only.
   m_global->CmdLine.ListOE = true;
-  COeSettingsSheet listSheet(*m_global, &main);
+  COeSettingsSheet listSheet(SSheetStation::Live(), &main);
   m_global->CmdLine.ListOE = false;
   QuickKeysKeys quick;
   quick.PriceIncs[0] = 0.01;
@@ -2520,7 +2520,7 @@ TEST_F(StationScreens, TheOrderEntryPagesAreShownFilled) {
   quick.QtyIncs[0] = 100;
   quick.QtyIncs[1] = 500;
   for (const SSheetPage& page : listSheet.Pages()) {
-    if (page.copyIn) page.copyIn(*m_global);
+    if (page.copyIn) page.copyIn(SSheetStation::Live());
   }
   listSheet.m_quickKeysPage.Load(quick);
   ASSERT_TRUE(listSheet.Create(&main));
@@ -2541,9 +2541,9 @@ TEST_F(OpenStationScreens, TheListingExchangeOptionsAndBasketPagesAreShownFilled
   CMainFrame& main = MainFrame();
   m_global->StationCfg.Features |= 1u << 20;
   m_global->Settings.LoadAll(false);
-  COeSettingsSheet sheet(*m_global, &main);
+  COeSettingsSheet sheet(SSheetStation::Live(), &main);
   for (const SSheetPage& page : sheet.Pages()) {
-    if (page.copyIn) page.copyIn(*m_global);
+    if (page.copyIn) page.copyIn(SSheetStation::Live());
   }
   CVurListingExchPg& exchanges = sheet.m_listExchPage;
   const auto entry = [&](const char* exch, char instrument, const char* dest, const char* cover) {

@@ -1,7 +1,8 @@
 #include "manager/trading/history/OrderHistoryFrame.h"
 
 #include "manager/core/frame/WindowArgs.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
 #include "manager/trading/history/OrderHistoryView.h"
 #include "msglib/admin/LogMsgs.h"
 #include "socketlib/DataSocket.h"
@@ -77,19 +78,19 @@ void COrderHistoryFrame::OnFrameReady() {
 
 void COrderHistoryFrame::RequestHistory(int orderRecordId, int basketRecordId) {
   if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  CDataSocket* main = global.GetMainConnection();
+  CStationSession& session = StationSession();
+  CDataSocket* main = session.GetMainConnection();
   if (!main) return;
   CLogListRqstMsg request;
   request.Instrument = m_instrument;
-  request.Station = global.GetUserId();
+  request.Station = session.GetUserId();
   request.Date = GetCurrentDateText();
   request.OrderRecordId = orderRecordId;
   request.BasketRecordId = basketRecordId;
   request.Origin = IsSupervisingStation();
   main->SetSourceInfo(&request);
   request.SourceThreadId = GetWireId();
-  global.SendToServer(&request);
+  session.SendToServer(&request);
 }
 
 void COrderHistoryFrame::OnUpdateMsg(CBaseMsg* msg, void*) {

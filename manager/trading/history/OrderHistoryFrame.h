@@ -1,8 +1,8 @@
 #pragma once
 // COrderHistoryFrame: today's history of one order (or one basket): every server log line,
 // order update and trade update that belongs to it. Opened for a row of another window (the
-// logs' and the monitor's rows) through CGlobal::OpenOrderHistoryWindow with the order's and
-// the basket's record ids and the instrument class; it asks the order server for the history
+// logs' and the monitor's rows) through CStationWindows::OpenOrderHistoryWindow with the order's
+// and the basket's record ids and the instrument class; it asks the order server for the history
 // once it is ready and adds what is pushed afterwards. Each opening makes a new window; all of
 // them keep their settings in one section.
 

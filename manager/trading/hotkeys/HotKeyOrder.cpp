@@ -5,6 +5,8 @@
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/checks/OrderChecker.h"
@@ -12,9 +14,12 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/CodeTexts.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HotKeyActions.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
@@ -78,9 +83,10 @@ bool IsBlankText(const CString& text) { return TrimmedRowText(text).IsEmpty(); }
 // One order of a row, field by field in the order the refusals are named.
 class CHotKeyOrderFill {
  public:
-  CHotKeyOrderFill(CGlobal& global, const CHotKeyRow& row, const hotkeys::SHotKeyOrderInput& input,
+  CHotKeyOrderFill(const CHotKeyRow& row, const hotkeys::SHotKeyOrderInput& input,
                    hotkeys::CHotKeyOrderWindow& window, COrderMsg& order)
-      : m_global(global),
+      : m_settings(StationSettings()),
+        m_config(StationConfig()),
         m_row(row),
         m_input(input),
         m_window(window),
@@ -107,13 +113,13 @@ class CHotKeyOrderFill {
     TakeFromBook();
     Broker();
     Currency();
-    if (const CAcctItem* account = m_global.Cache.FindAccount(m_order.Acct)) {
+    if (const CAcctItem* account = StationCache().FindAccount(m_order.Acct)) {
       m_order.CommName = account->CommName;
     }
     TimeInForce();
     Prices();
     Display();
-    hotkeys::ApplyAutoTrailingStop(m_global, m_window.OwnTrailingStop(), m_order);
+    hotkeys::ApplyAutoTrailingStop(m_config, m_settings, m_window.OwnTrailingStop(), m_order);
     Option();
     return 0;
   }
@@ -175,7 +181,8 @@ class CHotKeyOrderFill {
       TakeShown(m_window.CurrentQuantity(), m_order.Qty, kTextOpenQuantity);
       return;
     }
-    hotkeys::SHotKeyQuantitySources from = hotkeys::PositionQuantities(m_global, m_position);
+    hotkeys::SHotKeyQuantitySources from =
+        hotkeys::PositionQuantities(StationFormatting(), m_settings, m_position);
     from.defaultQuantity = [this] { return m_window.DefaultQuantity(m_side, m_position); };
     if (const std::optional<int> quantity =
             hotkeys::HotKeyQuantity(m_row.Action, m_row.Quantity, from)) {
@@ -199,12 +206,12 @@ class CHotKeyOrderFill {
   void Currency() {
     // Without the station's currency right every row takes the destination's currency.
     const CString currency =
-        (m_global.StationCfg.Features2 & kCurrencyRight) != 0 ? m_row.Currency : m_default;
+        (m_config.Features2 & kCurrencyRight) != 0 ? m_row.Currency : m_default;
     if (IsCurrent(currency)) {
       TakeShown(m_window.CurrentCurrency(m_order.Dest), m_order.Currency, kTextOpenCurrency);
     } else if (IsDefault(currency)) {
       m_order.Currency =
-          m_global.GetSymbolCurrency(m_order.Dest, m_input.instrument, m_input.quote.get());
+          StationDests().GetSymbolCurrency(m_order.Dest, m_input.instrument, m_input.quote.get());
     } else {
       m_order.Currency = TrimmedRowText(currency);
     }
@@ -251,7 +258,7 @@ class CHotKeyOrderFill {
       m_order.ExecInst = m_order.ExecInst + " " + CString(CCodeTexts::PegTypeToExecInst(type));
       m_order.ExecInst.Trim();
     }
-    m_global.OrderChecker.ApplyOrderTypeText(&m_order, PriceAndIncToStr(keyword, offset), typeText,
+    StationOrderChecker().ApplyOrderTypeText(&m_order, PriceAndIncToStr(keyword, offset), typeText,
                                              SecondPrice(), m_input.quote.get());
   }
   double SecondPrice() {
@@ -282,12 +289,13 @@ class CHotKeyOrderFill {
     m_order.Maturity = quote.ExpirationDate.GetString();
     m_order.StrikePrice = quote.StrikePrice();
     m_order.PutCall = quote.PutCall;
-    m_order.CoverUncover = m_global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
+    m_order.CoverUncover = m_settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
     const bool closing = IsBuyOrder(m_order.Side) ? m_position < 0 : m_position > 0;
     m_order.OpenClose = closing ? 'C' : 'O';
   }
 
-  CGlobal& m_global;
+  const CAppSettings& m_settings;
+  const CStationCfg& m_config;
   const CHotKeyRow& m_row;
   const hotkeys::SHotKeyOrderInput& m_input;
   hotkeys::CHotKeyOrderWindow& m_window;
@@ -318,29 +326,31 @@ RowSource SourceOf(const CString& text, BookMarker book) {
   return RowSource::Own;
 }
 
-int RepeatCount(const CHotKeyRow& row, const CGlobal& global) {
-  if ((global.StationCfg.Features & kRepeatRight) == 0) return 1;
+int RepeatCount(const CHotKeyRow& row, const CStationCfg& config) {
+  if ((config.Features & kRepeatRight) == 0) return 1;
   return std::max(1, row.RepeatCount);
 }
 
-bool HandRefusedOrderToTicket(CGlobal& global, const COrderMsg& order, WORD hotKeyId,
-                              CBaseFrame* owner) {
-  if (!global.Settings.HotKeys.LevelOne) return false;
+bool HandRefusedOrderToTicket(const COrderMsg& order, WORD hotKeyId, CBaseFrame* owner) {
+  if (!StationSettings().HotKeys.LevelOne) return false;
   SWindowArgs args;
   args.order = &order;
-  const CHotKeyRow* row = global.HotKeys.FindRow(hotKeyId);
-  args.count = row ? RepeatCount(*row, global) : 1;
+  const CHotKeyRow* row = StationHotKeys().FindRow(hotKeyId);
+  args.count = row ? RepeatCount(*row, StationConfig()) : 1;
   args.centreOn = owner;
   args.centreCursor = true;
-  global.OpenLevelOneWindow(args);
+  StationWindows().OpenLevelOneWindow(args);
   return true;
 }
 
-SHotKeyQuantitySources PositionQuantities(const CGlobal& global, int position) {
+SHotKeyQuantitySources PositionQuantities(const CFormatting& formatting,
+                                          const CAppSettings& settings, int position) {
   SHotKeyQuantitySources from;
   from.position = position;
-  from.half = [&global](int p) { return global.HalfQuantity(p, global.Settings.Misc.RoundUp); };
-  from.quarter = [&global](int p) { return QuarterQuantity(p, global.Settings.Misc.RoundUp); };
+  from.half = [&formatting, &settings](int p) {
+    return formatting.HalfQuantity(p, settings.Misc.RoundUp);
+  };
+  from.quarter = [&settings](int p) { return QuarterQuantity(p, settings.Misc.RoundUp); };
   return from;
 }
 
@@ -354,21 +364,20 @@ CString RowDestination(const CHotKeyRow& row, CHotKeyOrderWindow& window) {
   return TrimmedRowText(row.Destination);
 }
 
-UINT BuildHotKeyOrder(CGlobal& global, const CHotKeyRow& row, const SHotKeyOrderInput& input,
+UINT BuildHotKeyOrder(const CHotKeyRow& row, const SHotKeyOrderInput& input,
                       CHotKeyOrderWindow& window, COrderMsg& order, bool* withOrder) {
-  CHotKeyOrderFill fill(global, row, input, window, order);
+  CHotKeyOrderFill fill(row, input, window, order);
   const UINT rowRefusal = fill.Run();
   if (withOrder) *withOrder = rowRefusal == 0;
   return rowRefusal ? rowRefusal : fill.Refusal();
 }
 
-void ApplyAutoTrailingStop(const CGlobal& global, const std::optional<STrailingStop>& own,
-                           COrderMsg& order) {
-  if ((order.OrderFlags & kOrderFlagTrailType) != 0 ||
-      (global.StationCfg.Features & kTrailingRight) == 0) {
+void ApplyAutoTrailingStop(const CStationCfg& config, const CAppSettings& settings,
+                           const std::optional<STrailingStop>& own, COrderMsg& order) {
+  if ((order.OrderFlags & kOrderFlagTrailType) != 0 || (config.Features & kTrailingRight) == 0) {
     return;
   }
-  const auto& misc = global.Settings.Misc;
+  const auto& misc = settings.Misc;
   const STrailingStop trailing =
       own ? *own : STrailingStop{misc.AutoTstp, misc.TrailAmt, misc.TrailInc};
   if (!trailing.on) return;
@@ -377,12 +386,12 @@ void ApplyAutoTrailingStop(const CGlobal& global, const std::optional<STrailingS
   order.OrderFlags |= kOrderFlagAutoTrail;
 }
 
-SOrderFault CheckHotKeyOrder(const CGlobal& global, const COrderMsg& order) {
+SOrderFault CheckHotKeyOrder(const CBaseCache& cache, const COrderMsg& order) {
   if (order.Qty <= 0) return {2881, Field::Quantity};
   if (IsBlankText(order.Sym)) return {2882, Field::Symbol};
   if (IsBlankText(order.Dest)) return {2883, Field::Destination};
   if (IsBlankText(order.Acct)) return {2884, Field::Account};
-  if (!global.Cache.FindAccount(order.Acct)) return {2885, Field::Account};
+  if (!cache.FindAccount(order.Acct)) return {2885, Field::Account};
   if (IsUnnamedCode(TifCodeToString(order.Tif, 0, 0))) return {2887, Field::TimeInForce};
   if (IsUnnamedCode(OrvGuiOrderSideCodeToString(order.Side))) return {2888, Field::Side};
   // A swipe prices its pieces itself.
@@ -397,14 +406,14 @@ SOrderFault CheckHotKeyOrder(const CGlobal& global, const COrderMsg& order) {
   return {};
 }
 
-SSendResult SendHotKeyOrders(CGlobal& global, const CHotKeyRow& rowIn,
-                             const SHotKeyOrderInput& input, CHotKeyOrderWindow& window) {
+SSendResult SendHotKeyOrders(const CHotKeyRow& rowIn, const SHotKeyOrderInput& input,
+                             CHotKeyOrderWindow& window) {
   SSendResult result;
   // The row is copied: a dialog of the send may reload the table.
   const CHotKeyRow row = rowIn;  // NOLINT(performance-unnecessary-copy-initialization)
-  const int repeat = RepeatCount(row, global);
+  const int repeat = RepeatCount(row, StationConfig());
   CWndGuard guard(input.view);
-  if (repeat > 1 && global.Settings.Misc.HkRepeatBox) {
+  if (repeat > 1 && StationSettings().Misc.HkRepeatBox) {
     const HWND owner = input.questionOwner ? input.questionOwner->GetSafeHwnd() : nullptr;
     const int answer =
         XMessageBox(owner, FormatResText(kTextRepeatQuestion, repeat),
@@ -414,7 +423,7 @@ SSendResult SendHotKeyOrders(CGlobal& global, const CHotKeyRow& rowIn,
   for (int round = 0; round < repeat; ++round) {
     COrderMsg order;
     bool withOrder = true;
-    if (const UINT refusal = BuildHotKeyOrder(global, row, input, window, order, &withOrder)) {
+    if (const UINT refusal = BuildHotKeyOrder(row, input, window, order, &withOrder)) {
       window.Refused(refusal, withOrder ? &order : nullptr);
       return result;
     }
@@ -426,13 +435,13 @@ SSendResult SendHotKeyOrders(CGlobal& global, const CHotKeyRow& rowIn,
       return result;
     }
     if (!window.BeforeSend(order)) return result;
-    const CString id = global.FrameHub.SendOrder(&order, input.frame, input.quote.get(), true);
+    const CString id = StationHub().SendOrder(&order, input.frame, input.quote.get(), true);
     if (!guard.IsAlive()) {
       result.lastId = id;
       return result;
     }
     // A refused or declined order ends the hot key, as any answer but OK above does.
-    if (!global.OrderChecker.LastPassSent()) return result;
+    if (!StationOrderChecker().LastPassSent()) return result;
     if (!id.IsEmpty()) result.lastId = id;
     window.Sent(id);
   }
@@ -440,10 +449,11 @@ SSendResult SendHotKeyOrders(CGlobal& global, const CHotKeyRow& rowIn,
   return result;
 }
 
-std::optional<std::vector<CString>> ListDestinations(const CGlobal& global, const CStringList* list,
+std::optional<std::vector<CString>> ListDestinations(const CStationCfg& config,
+                                                     const CStringList* list,
                                                      EmptyListEntries empties) {
-  if (!list || (global.StationCfg.Features2 & kMultiListsRight) == 0) return std::nullopt;
-  const std::size_t limit = (global.StationCfg.Features5 & kListOfFourRight) != 0 ? 4 : 999;
+  if (!list || (config.Features2 & kMultiListsRight) == 0) return std::nullopt;
+  const std::size_t limit = (config.Features5 & kListOfFourRight) != 0 ? 4 : 999;
   std::vector<CString> destinations;
   std::size_t walked = 0;
   for (const CString& entry : *list) {

@@ -5,14 +5,16 @@
 // What the windows differ in is asked of the window (CHotKeyOrderWindow: its current values and
 // defaults, the symbol's position, the book, its checks and how it reports a refusal) or given
 // with the order (SHotKeyOrderInput: the symbol, the quote, a list's destination); the rules of
-// the fields, the repetitions and the send are here.
+// the fields, the repetitions and the send are here. What of the station a function does not
+// take as an argument (the trader's settings, the records, the checks, the send) is the live
+// station's (StationParts.h).
 //
 // How a window sends a row (GUI thread only; a dialog of the send may destroy the window):
 //
 //   CMyHotKeyWindow source(*this);            // a CHotKeyOrderWindow over the window's values
 //   hotkeys::SHotKeyOrderInput input;
 //   input.symbol = root; input.quote = quote; input.frame = m_frame; input.view = this;
-//   if (hotkeys::SendHotKeyOrders(global, row, input, source).complete) AfterSend();
+//   if (hotkeys::SendHotKeyOrders(row, input, source).complete) AfterSend();
 
 #include <cstdint>
 #include <optional>
@@ -23,12 +25,15 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
+class CAppSettings;
+class CBaseCache;
 class CBaseFrame;
-class CGlobal;
+class CFormatting;
 class CHotKeyRow;
 class CHotKeyTable;
 class COrderMsg;
 class CQuoteInfo;
+class CStationCfg;
 class CStringList;
 class CWnd;
 
@@ -147,17 +152,17 @@ struct SHotKeyOrderInput {
 };
 
 // The orders one press sends: the row's count, 1 without the station's repeat right.
-int RepeatCount(const CHotKeyRow& row, const CGlobal& global);
+int RepeatCount(const CHotKeyRow& row, const CStationCfg& config);
 
 // With the trader's choice to correct refused hot-key orders in a ticket, `order` opens in a new
 // level 1 ticket over `owner`, sending as often as the row of `hotKeyId` would; false when the
 // refusal is for the caller to show.
-bool HandRefusedOrderToTicket(CGlobal& global, const COrderMsg& order, WORD hotKeyId,
-                              CBaseFrame* owner);
+bool HandRefusedOrderToTicket(const COrderMsg& order, WORD hotKeyId, CBaseFrame* owner);
 
 // A row's quantity sources for a position: its half and quarter by the trader's rounding. The
 // caller adds the window's default and current quantity.
-SHotKeyQuantitySources PositionQuantities(const CGlobal& global, int position);
+SHotKeyQuantitySources PositionQuantities(const CFormatting& formatting,
+                                          const CAppSettings& settings, int position);
 
 // The destination a row names, to look up among the multi-destination lists: the window's
 // current one (none: empty), its default for a blank row or the default marker, else the text.
@@ -166,13 +171,13 @@ CString RowDestination(const CHotKeyRow& row, CHotKeyOrderWindow& window);
 // Fills `order` (a new message) with one order of the row. Returns 0 when the order is built,
 // else the text of the refusal; `withOrder` says whether the refusal concerns the order as far
 // as built (false: the row alone).
-UINT BuildHotKeyOrder(CGlobal& global, const CHotKeyRow& row, const SHotKeyOrderInput& input,
+UINT BuildHotKeyOrder(const CHotKeyRow& row, const SHotKeyOrderInput& input,
                       CHotKeyOrderWindow& window, COrderMsg& order, bool* withOrder = nullptr);
 
 // The trailing stop of the trader's settings (or the window's own) on an order that is no
 // trailing stop already, where the station allows it.
-void ApplyAutoTrailingStop(const CGlobal& global, const std::optional<STrailingStop>& own,
-                           COrderMsg& order);
+void ApplyAutoTrailingStop(const CStationCfg& config, const CAppSettings& settings,
+                           const std::optional<STrailingStop>& own, COrderMsg& order);
 
 // The checks every hot-key order passes before its send: the text of the first that fails and
 // the field it concerns, or text 0.
@@ -180,7 +185,7 @@ struct SOrderFault {
   UINT text = 0;
   Field field = Field::None;
 };
-SOrderFault CheckHotKeyOrder(const CGlobal& global, const COrderMsg& order);
+SOrderFault CheckHotKeyOrder(const CBaseCache& cache, const COrderMsg& order);
 
 struct SSendResult {
   // Every repetition left (the window's after-send work may run).
@@ -191,7 +196,7 @@ struct SSendResult {
 // The row's orders, RepeatCount times after the repeat question: each built, checked by the
 // window, confirmed when the trader asks for it and sent. A refusal, a declined question, a
 // refused or declined order or a destroyed window ends the hot key: no later repetition goes.
-SSendResult SendHotKeyOrders(CGlobal& global, const CHotKeyRow& row, const SHotKeyOrderInput& input,
+SSendResult SendHotKeyOrders(const CHotKeyRow& row, const SHotKeyOrderInput& input,
                              CHotKeyOrderWindow& window);
 
 // A command of the table's loading or sending range, as the frame translates a pressed key: the
@@ -206,7 +211,7 @@ enum class EmptyListEntries { Count, Skip };
 // The destinations a send to a multi-destination list walks: the list's non-empty entries
 // within the station's limit; none when there is no list or the station has no such lists.
 std::optional<std::vector<CString>> ListDestinations(
-    const CGlobal& global, const CStringList* list,
+    const CStationCfg& config, const CStringList* list,
     EmptyListEntries empties = EmptyListEntries::Count);
 
 }  // namespace hotkeys

@@ -6,8 +6,12 @@
 
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/services/CodeTexts.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/hotkeys/HotkeysPage.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"

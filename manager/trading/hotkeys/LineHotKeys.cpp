@@ -1,15 +1,23 @@
 #include "manager/trading/hotkeys/LineHotKeys.h"
 
+#include "guilib/CodeTables.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderSides.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/services/QuoteFields.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/WinDefs.h"
+#include "platform/ui/core/Wnd.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "utility/OrderText.h"
 
@@ -31,33 +39,32 @@ CString TrimmedLineText(const CString& text) {
 // not yet answered) only the default destination is asked, and there is none.
 class CLineOrderSource final : public hotkeys::CHotKeyOrderWindow {
  public:
-  CLineOrderSource(CGlobal& global, const hotkeys::SHotKeyLine* line,
-                   const hotkeys::SLineHotKeyWindow& window, int repeat)
-      : m_global(global), m_line(line), m_window(window), m_repeat(repeat) {}
+  CLineOrderSource(const hotkeys::SHotKeyLine* line, const hotkeys::SLineHotKeyWindow& window,
+                   int repeat)
+      : m_line(line), m_window(window), m_repeat(repeat) {}
 
   std::optional<CString> CurrentAccount() override {
     if (m_line && !m_line->account.IsEmpty()) return m_line->account;
     return std::nullopt;
   }
   CString DefaultDestination() override {
-    return m_line && m_line->quote ? hotkeys::SymbolDestination(m_global, *m_line->quote)
+    return m_line && m_line->quote ? hotkeys::SymbolDestination(StationDests(), *m_line->quote)
                                    : CString();
   }
   CString DefaultAccount(const CString& dest) override {
     const CQuoteInfo* quote = Quote();
-    return quote ? hotkeys::SymbolAccount(m_global, quote->Sym, dest, quote->Instrument)
-                 : CString();
+    return quote ? hotkeys::SymbolAccount(quote->Sym, dest, quote->Instrument) : CString();
   }
   char DefaultTif(const CString& dest) override {
     const CQuoteInfo* quote = Quote();
     if (!quote) return 0;
     return TifStringToCode(
-        TrimmedLineText(m_global.GetDestInfoTif(dest, quote->Instrument)).GetString());
+        TrimmedLineText(StationDests().GetDestInfoTif(dest, quote->Instrument)).GetString());
   }
   std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side) override {
     const CQuoteInfo* quote = Quote();
     if (!quote) return std::nullopt;
-    return hotkeys::TraderDefaultPrice(m_global, side, *quote);
+    return hotkeys::TraderDefaultPrice(StationSettings(), side, *quote);
   }
   int DefaultQuantity(char side, int position) override {
     const CQuoteInfo* quote = Quote();
@@ -68,24 +75,24 @@ class CLineOrderSource final : public hotkeys::CHotKeyOrderWindow {
   int Position(const CString& account) override {
     if (m_line->position) return *m_line->position;
     const CQuoteInfo* quote = Quote();
-    return quote ? m_global.Cache.Positions().GetPosition(quote->Sym, account, quote->Instrument,
+    return quote ? StationCache().Positions().GetPosition(quote->Sym, account, quote->Instrument,
                                                           true)
                  : 0;
   }
   double EvalPrice(const CString& keyword, double offset) override {
-    return m_global.EvalPriceKeyword(keyword, offset, m_line->quote.get());
+    return StationFormatting().EvalPriceKeyword(keyword, offset, m_line->quote.get());
   }
   bool Check(COrderMsg& order) override {
     // A repeated key's next order is built after the last one's questions: its line's quote may
     // have gone meanwhile, and the order is then refused rather than built from nothing.
     if (!Quote()) return Refused(kTextLineNoQuote, nullptr), false;
-    const UINT failed = hotkeys::CheckHotKeyOrder(m_global, order).text;
+    const UINT failed = hotkeys::CheckHotKeyOrder(StationCache(), order).text;
     if (failed == 0) return true;
     Refused(failed, &order);
     return false;
   }
   void Refused(UINT text, const COrderMsg* order) override {
-    if (order && m_global.Settings.HotKeys.LevelOne && order->Instrument == 'E') {
+    if (order && StationSettings().HotKeys.LevelOne && order->Instrument == 'E') {
       // The level 1 window takes the order as far as it was built, for the trader to complete.
       SWindowArgs args;
       args.symbol = order->Sym;
@@ -94,7 +101,7 @@ class CLineOrderSource final : public hotkeys::CHotKeyOrderWindow {
       args.count = m_repeat;
       args.order = order;
       args.linkSource = m_window.frame;
-      m_global.OpenLevelOneWindow(args);
+      StationWindows().OpenLevelOneWindow(args);
       return;
     }
     XMessageBox(m_window.view ? m_window.view->GetSafeHwnd() : nullptr, LoadResText(text),
@@ -111,7 +118,6 @@ class CLineOrderSource final : public hotkeys::CHotKeyOrderWindow {
   // The line's quote record, or null once it is gone.
   const CQuoteInfo* Quote() const { return m_line ? m_line->quote.get() : nullptr; }
 
-  CGlobal& m_global;
   const hotkeys::SHotKeyLine* m_line;
   const hotkeys::SLineHotKeyWindow& m_window;
   int m_repeat;
@@ -121,35 +127,36 @@ class CLineOrderSource final : public hotkeys::CHotKeyOrderWindow {
 
 namespace hotkeys {
 
-CString SymbolDestination(const CGlobal& global, const CQuoteInfo& quote) {
-  CString destination = global.GetSymbolDest(quote.Sym);
-  if (destination.IsEmpty()) destination = global.GetListExchDest(&quote, quote.Instrument);
+CString SymbolDestination(const CDestServices& dests, const CQuoteInfo& quote) {
+  CString destination = dests.GetSymbolDest(quote.Sym);
+  if (destination.IsEmpty()) destination = dests.GetListExchDest(&quote, quote.Instrument);
   return destination;
 }
 
-CString SymbolAccount(CGlobal& global, const CString& sym, const CString& dest, char instrument) {
-  CString account = global.GetQuoteRecordText(sym);
-  const int byPosition = global.Settings.VurGeneral.AcctByPos;
+CString SymbolAccount(const CString& sym, const CString& dest, char instrument) {
+  const CDestServices& dests = StationDests();
+  CString account = dests.GetQuoteRecordText(sym);
+  const int byPosition = StationSettings().VurGeneral.AcctByPos;
   if (account.IsEmpty() && (byPosition == 0 || byPosition == 1)) {
-    account = global.Cache.Positions().GetDefaultAccountForSymbol(sym);
+    account = StationCache().Positions().GetDefaultAccountForSymbol(sym);
   }
-  if (account.IsEmpty()) account = global.GetDestInfoText(dest, instrument);
+  if (account.IsEmpty()) account = dests.GetDestInfoText(dest, instrument);
   return account;
 }
 
-std::optional<SDefaultPrice> TraderDefaultPrice(const CGlobal& global, char side,
+std::optional<SDefaultPrice> TraderDefaultPrice(const CAppSettings& settings, char side,
                                                 const CQuoteInfo& quote) {
   SDefaultPrice price;
   const bool buy = IsBuyOrder(side);
   if (quote.Instrument == 'O') {
-    const auto& options = global.Settings.Ooe;
+    const auto& options = settings.Ooe;
     if (!options.PriceDef) return std::nullopt;
     price.keyword = buy ? options.BuyPrice : options.SellPrice;
     price.offset = buy ? options.BuyInc : options.SellInc;
     price.type = buy ? options.BuyStp : options.SellStp;
     return price;
   }
-  const auto& general = global.Settings.VurGeneral;
+  const auto& general = settings.VurGeneral;
   if (!general.PriceDef) return std::nullopt;
   const bool opened = quote.OpenPrice != 0 && quote.OpenPrice != -1.0;
   price.keyword = opened ? (buy ? general.BuyPrice : general.SellPrice)
@@ -161,15 +168,15 @@ std::optional<SDefaultPrice> TraderDefaultPrice(const CGlobal& global, char side
   return price;
 }
 
-CString LineDestination(CGlobal& global, const CHotKeyRow& key, const SHotKeyLine* line,
+CString LineDestination(const CHotKeyRow& key, const SHotKeyLine* line,
                         const SLineHotKeyWindow& window) {
-  CLineOrderSource source(global, line, window, 1);
+  CLineOrderSource source(line, window, 1);
   return RowDestination(key, source);
 }
 
-bool SendLineHotKeyOrder(CGlobal& global, const CHotKeyRow* key, const SHotKeyLine* line,
-                         const CString& destination, const SLineHotKeyWindow& window) {
-  CLineOrderSource refuser(global, nullptr, window, 1);
+bool SendLineHotKeyOrder(const CHotKeyRow* key, const SHotKeyLine* line, const CString& destination,
+                         const SLineHotKeyWindow& window) {
+  CLineOrderSource refuser(nullptr, window, 1);
   if (!key) return refuser.Refused(kTextLineNoHotKey, nullptr), false;
   if (key->Category != CHotKeyRow::kCategoryOrder) {
     return refuser.Refused(kTextLineNotOrderKey, nullptr), false;
@@ -182,7 +189,7 @@ bool SendLineHotKeyOrder(CGlobal& global, const CHotKeyRow* key, const SHotKeyLi
       keySymbol != line->symbol && keySymbol != quote.Sym) {
     return refuser.Refused(kTextLineOtherSymbol, nullptr), false;
   }
-  CLineOrderSource source(global, line, window, RepeatCount(*key, global));
+  CLineOrderSource source(line, window, RepeatCount(*key, StationConfig()));
   SHotKeyOrderInput input;
   input.symbol = source.OrderSymbol();
   input.instrument = quote.Instrument;
@@ -190,40 +197,41 @@ bool SendLineHotKeyOrder(CGlobal& global, const CHotKeyRow* key, const SHotKeyLi
   input.quote = line->quote;
   input.destination = destination;
   input.onlyAccount = line->account;
-  input.refuseOpenFields = !global.Settings.HotKeys.LevelOne;
+  input.refuseOpenFields = !StationSettings().HotKeys.LevelOne;
   input.book = BookMarker::Refused;
   input.view = window.view;
   input.questionOwner = window.view;
   input.frame = window.frame;
-  return SendHotKeyOrders(global, *key, input, source).complete;
+  return SendHotKeyOrders(*key, input, source).complete;
 }
 
-void SendLineHotKey(CGlobal& global, WORD keyId, const SLineHotKeyWindow& window,
+void SendLineHotKey(WORD keyId, const SLineHotKeyWindow& window,
                     const std::function<std::optional<SHotKeyLine>()>& selected) {
-  const CHotKeyRow* key = global.HotKeys.FindRow(keyId);
+  CHotKeyTable& keys = StationHotKeys();
+  const CHotKeyRow* key = keys.FindRow(keyId);
   if (!key) return;
   std::optional<SHotKeyLine> line = selected();
   const SHotKeyLine* shown = line ? &*line : nullptr;
-  const CString destination = LineDestination(global, *key, shown, window);
+  const CString destination = LineDestination(*key, shown, window);
   const char instrument = shown && shown->quote ? shown->quote->Instrument : 0;
   const CStringList* list = nullptr;
   if (instrument == 'E' || instrument == 'O') {
-    const auto& lists =
-        instrument == 'E' ? global.Settings.MultiLists : global.Settings.OptMultiLists;
+    const CAppSettings& settings = StationSettings();
+    const auto& lists = instrument == 'E' ? settings.MultiLists : settings.OptMultiLists;
     const auto found = lists.find(destination);
     if (found != lists.end()) list = &found->second;
   }
-  const auto destinations = ListDestinations(global, list);
+  const auto destinations = ListDestinations(StationConfig(), list);
   if (!destinations) {
-    SendLineHotKeyOrder(global, key, shown, CString(), window);
+    SendLineHotKeyOrder(key, shown, CString(), window);
     return;
   }
   CWndGuard guard(window.view);
   for (const CString& each : *destinations) {
     // A dialog of the send may reload the table or change the line: both are looked up afresh.
-    const CHotKeyRow* again = global.HotKeys.FindRow(keyId);
+    const CHotKeyRow* again = keys.FindRow(keyId);
     line = selected();
-    if (!again || !SendLineHotKeyOrder(global, again, line ? &*line : nullptr, each, window) ||
+    if (!again || !SendLineHotKeyOrder(again, line ? &*line : nullptr, each, window) ||
         !guard.IsAlive()) {
       return;
     }

@@ -12,8 +12,9 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
+class CAppSettings;
 class CBaseFrame;
-class CGlobal;
+class CDestServices;
 class CHotKeyRow;
 class COrderMsg;
 class CQuoteInfo;
@@ -45,29 +46,29 @@ struct SLineHotKeyWindow {
 };
 
 // Where a symbol's orders go by default: its own destination, else its listing exchange's.
-CString SymbolDestination(const CGlobal& global, const CQuoteInfo& quote);
+CString SymbolDestination(const CDestServices& dests, const CQuoteInfo& quote);
 
 // The account an order for the symbol takes by default: the quote's, the cache's account of the
 // symbol when the trader's settings ask for it, else the destination's.
-CString SymbolAccount(CGlobal& global, const CString& sym, const CString& dest, char instrument);
+CString SymbolAccount(const CString& sym, const CString& dest, char instrument);
 
 // The trader's default price of a side for the quote; none while default prices are off.
-std::optional<SDefaultPrice> TraderDefaultPrice(const CGlobal& global, char side,
+std::optional<SDefaultPrice> TraderDefaultPrice(const CAppSettings& settings, char side,
                                                 const CQuoteInfo& quote);
 
 // The destination a key names for the line, to look up among the multi-destination lists.
-CString LineDestination(CGlobal& global, const CHotKeyRow& key, const SHotKeyLine* line,
+CString LineDestination(const CHotKeyRow& key, const SHotKeyLine* line,
                         const SLineHotKeyWindow& window);
 
 // Builds and sends the key's orders for the line (one per repetition) to `destination`, or to
 // the key's own when empty; false when one was refused (and reported) or the trader declined.
-bool SendLineHotKeyOrder(CGlobal& global, const CHotKeyRow* key, const SHotKeyLine* line,
-                         const CString& destination, const SLineHotKeyWindow& window);
+bool SendLineHotKeyOrder(const CHotKeyRow* key, const SHotKeyLine* line, const CString& destination,
+                         const SLineHotKeyWindow& window);
 
 // A key of the sending range: the selected line's orders, once per destination of the
 // multi-destination list the key names. `selected` looks the line up afresh before every send,
 // as a dialog of a send may change the list or the selection.
-void SendLineHotKey(CGlobal& global, WORD keyId, const SLineHotKeyWindow& window,
+void SendLineHotKey(WORD keyId, const SLineHotKeyWindow& window,
                     const std::function<std::optional<SHotKeyLine>()>& selected);
 
 }  // namespace hotkeys

@@ -6,9 +6,17 @@
 
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/trading/settings/RoutingDlgs.h"
 #include "platform/base/Numbers.h"
 #include "platform/profile/LocalPath.h"
@@ -141,8 +149,8 @@ const std::vector<SSheetKey> kQuotesKeys = [] {
 }();
 
 // ".\$OrvValues.ini" keeps the layout to start with per instance when several run.
-CString StartingLayoutSection(const CGlobal& g) {
-  return g.CmdLine.Multi && !g.Settings.InstanceSection.IsEmpty() ? g.Settings.InstanceSection
+CString StartingLayoutSection(const SSheetStation& s) {
+  return s.cmdLine.Multi && !s.settings.InstanceSection.IsEmpty() ? s.settings.InstanceSection
                                                                   : CString("General");
 }
 
@@ -153,27 +161,34 @@ void WarnOfFile(CWnd* parent, const CString& text) {
 
 }  // namespace
 
-COeSettingsSheet::COeSettingsSheet(CGlobal& global, CWnd* parent,
+SSheetStation SSheetStation::Live() {
+  return {StationSettings(), StationCmdLine(),  StationConfig(),  StationCache(),
+          StationHotKeys(),  StationDestInfo(), StationSession(), StationWindows()};
+}
+
+COeSettingsSheet::COeSettingsSheet(const SSheetStation& station, CWnd* parent,
                                    const std::vector<CPropertyPage*>& ownerPages)
     : CTreePropSheet(FormatResText(kTextSettings, LoadResText(kTextAppTitle).GetString()), parent),
-      m_generalPage(global.IsRestrictedStation(), global.CmdLine.Multi, global.CmdLine.ListOE),
-      m_orderDefaultsPage(global.GetStationType() == 'L',
-                          (global.StationCfg.Features & kSyntheticStopsRight) != 0,
-                          (global.StationCfg.Features & kTrailingStopsRight) != 0),
-      m_ladderPage(global.IsLadderDisplay()),
-      m_quotesPage(global, global.IsRestrictedStation()),
-      m_priceTypesPage(global.StationCfg.RegionFlags, global.StationCfg.Features),
-      m_optionsPage(global.GetStationType() == 'L',
-                    (global.StationCfg.Features & kSyntheticStopsRight) != 0,
-                    global.IsRestrictedStation()),
-      m_basketPage(global.GetStationType(),
-                   (global.StationCfg.RegionFlags & kMatchPricesRegion) != 0,
-                   (global.StationCfg.Features & kSyntheticStopsRight) != 0) {
+      m_generalPage(station.session.IsRestrictedStation(), station.cmdLine.Multi,
+                    station.cmdLine.ListOE),
+      m_orderDefaultsPage(station.session.GetStationType() == 'L',
+                          (station.config.Features & kSyntheticStopsRight) != 0,
+                          (station.config.Features & kTrailingStopsRight) != 0),
+      m_ladderPage(station.windows.IsLadderDisplay()),
+      // The quotes page's interest-rate dialog still takes the whole station.
+      m_quotesPage(TheGlobal(), station.session.IsRestrictedStation()),
+      m_priceTypesPage(station.config.RegionFlags, station.config.Features),
+      m_optionsPage(station.session.GetStationType() == 'L',
+                    (station.config.Features & kSyntheticStopsRight) != 0,
+                    station.session.IsRestrictedStation()),
+      m_basketPage(station.session.GetStationType(),
+                   (station.config.RegionFlags & kMatchPricesRegion) != 0,
+                   (station.config.Features & kSyntheticStopsRight) != 0) {
   SetEmptyPageText(LoadResText(kTextChooseSubcategory));
   BuildPages(ownerPages);
   std::vector<const SSheetPage*> shown;
   for (const SSheetPage& p : m_pages) {
-    if (p.page && (!p.added || p.added(global))) shown.push_back(&p);
+    if (p.page && (!p.added || p.added(station))) shown.push_back(&p);
   }
   std::stable_sort(shown.begin(), shown.end(), [](const SSheetPage* a, const SSheetPage* b) {
     return a->position < b->position;
@@ -190,43 +205,47 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .page = &m_orderDefaultsPage,
       .position = 6,
       .copyIn =
-          [this](CGlobal& g) { m_orderDefaultsPage.Load(g.Settings.VurGeneral, g.Settings.Misc); },
+          [this](const SSheetStation& s) {
+            m_orderDefaultsPage.Load(s.settings.VurGeneral, s.settings.Misc);
+          },
       .takeBack =
-          [this](CGlobal& g) { m_orderDefaultsPage.Take(g.Settings.VurGeneral, g.Settings.Misc); },
+          [this](const SSheetStation& s) {
+            m_orderDefaultsPage.Take(s.settings.VurGeneral, s.settings.Misc);
+          },
       .keys = kOrderDefaultKeys,
   });
   m_pages.push_back({
       .page = &m_hotkeysPage,
       .position = 7,
       .copyIn =
-          [this](CGlobal& g) {
+          [this](const SSheetStation& s) {
             CHotkeysPage& page = m_hotkeysPage;
-            page.Enable = g.Settings.HotKeys.Enable;
-            page.LevelOne = g.Settings.HotKeys.LevelOne;
-            page.CxlSeqLifo = g.Settings.LevelTwo.CxlSeqLifo;
-            page.ModeValue = g.HotKeys.Mode;
-            page.OverrideIndex = g.HotKeys.GetToggleModifierIndex();
+            page.Enable = s.settings.HotKeys.Enable;
+            page.LevelOne = s.settings.HotKeys.LevelOne;
+            page.CxlSeqLifo = s.settings.LevelTwo.CxlSeqLifo;
+            page.ModeValue = s.hotKeys.Mode;
+            page.OverrideIndex = s.hotKeys.GetToggleModifierIndex();
           },
       .takeBack =
-          [this](CGlobal& g) {
-            g.Settings.HotKeys.Enable = m_hotkeysPage.Enable;
-            g.Settings.HotKeys.LevelOne = m_hotkeysPage.LevelOne;
-            g.Settings.LevelTwo.CxlSeqLifo = m_hotkeysPage.CxlSeqLifo;
+          [this](const SSheetStation& s) {
+            s.settings.HotKeys.Enable = m_hotkeysPage.Enable;
+            s.settings.HotKeys.LevelOne = m_hotkeysPage.LevelOne;
+            s.settings.LevelTwo.CxlSeqLifo = m_hotkeysPage.CxlSeqLifo;
           },
       .keys = kHotKeyKeys,
       .moreValues =
-          [this](CGlobal& g, CSettingsWrites& writes) {
+          [this](const SSheetStation& s, CSettingsWrites& writes) {
             const CSettingsWrites::CSection section =
-                writes.Section(g.GetLayoutFileName(), "VUR-HotKeys");
+                writes.Section(s.windows.GetLayoutFileName(), "VUR-HotKeys");
             section.SetInt("Mode", m_hotkeysPage.ModeValue);
             section.SetInt("Override", m_hotkeysPage.OverrideIndex);
           },
       .after =
-          [this](CGlobal& g, CWnd* parent) {
-            g.HotKeys.Mode = m_hotkeysPage.ModeValue;
-            g.HotKeys.SetToggleModifierIndex(m_hotkeysPage.OverrideIndex);
+          [this](const SSheetStation& s, CWnd* parent) {
+            s.hotKeys.Mode = m_hotkeysPage.ModeValue;
+            s.hotKeys.SetToggleModifierIndex(m_hotkeysPage.OverrideIndex);
             CString error;
-            if (m_hotkeysPage.Initialised && !g.HotKeys.CommitFile(&error)) {
+            if (m_hotkeysPage.Initialised && !s.hotKeys.CommitFile(&error)) {
               WarnOfFile(parent, FormatResText(kTextCommitFailed, error.GetString()));
             }
           },
@@ -235,51 +254,51 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .page = &m_levelOnePage,
       .position = 11,
       .copyIn =
-          [this](CGlobal& g) {
-            m_levelOnePage.levelOne = g.Settings.LevelOne;
-            m_levelOnePage.tabOrder = g.Settings.LevelOneTabOrder;
+          [this](const SSheetStation& s) {
+            m_levelOnePage.levelOne = s.settings.LevelOne;
+            m_levelOnePage.tabOrder = s.settings.LevelOneTabOrder;
           },
       .takeBack =
-          [this](CGlobal& g) {
-            g.Settings.LevelOne = m_levelOnePage.levelOne;
-            g.Settings.LevelOneTabOrder = m_levelOnePage.tabOrder;
+          [this](const SSheetStation& s) {
+            s.settings.LevelOne = m_levelOnePage.levelOne;
+            s.settings.LevelOneTabOrder = m_levelOnePage.tabOrder;
           },
       .keys = kLevelOneKeys,
       .moreValues =
-          [](CGlobal& g, CSettingsWrites& writes) {
-            writes.Section(g.GetLayoutFileName(), "VUR-LevelOne")
-                .SetText("TabOrder", CAppSettings::FormatTabOrder(g.Settings.LevelOneTabOrder));
+          [](const SSheetStation& s, CSettingsWrites& writes) {
+            writes.Section(s.windows.GetLayoutFileName(), "VUR-LevelOne")
+                .SetText("TabOrder", CAppSettings::FormatTabOrder(s.settings.LevelOneTabOrder));
           },
   });
   m_pages.push_back({
       .page = &m_levelTwoPage,
       .position = 12,
       .copyIn =
-          [this](CGlobal& g) {
+          [this](const SSheetStation& s) {
             CLevelTwoPg& page = m_levelTwoPage;
-            page.levelTwo = g.Settings.LevelTwo;
-            page.tabOrder = g.Settings.LevelTwoTabOrder;
+            page.levelTwo = s.settings.LevelTwo;
+            page.tabOrder = s.settings.LevelTwoTabOrder;
             page.routes.clear();
-            for (const auto& [key, dest] : g.Settings.LevelTwoRoutes) {
+            for (const auto& [key, dest] : s.settings.LevelTwoRoutes) {
               if (!key.IsEmpty() && !dest.IsEmpty()) page.routes[key] = dest;
             }
-            page.offeredDests = OfferedDestinations(g.GetDestInfoList(), 'E');
+            page.offeredDests = OfferedDestinations(s.destInfo, 'E');
           },
       .takeBack =
-          [this](CGlobal& g) {
-            m_levelTwoPage.TakeInto(g.Settings.LevelTwo);
-            g.Settings.LevelTwoTabOrder = m_levelTwoPage.tabOrder;
+          [this](const SSheetStation& s) {
+            m_levelTwoPage.TakeInto(s.settings.LevelTwo);
+            s.settings.LevelTwoTabOrder = m_levelTwoPage.tabOrder;
           },
       .keys = kLevelTwoKeys,
       .moreValues =
-          [](CGlobal& g, CSettingsWrites& writes) {
-            writes.Section(g.GetLayoutFileName(), "VUR-LevelTwo")
-                .SetText("TabOrder", CAppSettings::FormatTabOrder(g.Settings.LevelTwoTabOrder));
+          [](const SSheetStation& s, CSettingsWrites& writes) {
+            writes.Section(s.windows.GetLayoutFileName(), "VUR-LevelTwo")
+                .SetText("TabOrder", CAppSettings::FormatTabOrder(s.settings.LevelTwoTabOrder));
           },
       // The routes replace the store's map with the section, so a removed one is gone at once.
       .after =
-          [this](CGlobal& g, CWnd* parent) {
-            if (!g.Settings.SaveRoutes(false, m_levelTwoPage.routes)) {
+          [this](const SSheetStation& s, CWnd* parent) {
+            if (!s.settings.SaveRoutes(false, m_levelTwoPage.routes)) {
               WarnOfFile(parent, LoadResText(kTextListsNotSaved));
             }
           },
@@ -287,38 +306,38 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
   m_pages.push_back({
       .page = &m_ladderPage,
       .position = 13,
-      .added = [](const CGlobal& g) { return g.IsDomeAllowed(); },
-      .copyIn = [this](CGlobal& g) { m_ladderPage.Load(g.Settings.Foe); },
-      .takeBack = [this](CGlobal& g) { g.Settings.Foe = m_ladderPage.ladder; },
+      .added = [](const SSheetStation& s) { return s.session.IsDomeAllowed(); },
+      .copyIn = [this](const SSheetStation& s) { m_ladderPage.Load(s.settings.Foe); },
+      .takeBack = [this](const SSheetStation& s) { s.settings.Foe = m_ladderPage.ladder; },
       .keys = kLadderKeys,
-      .written = [](const CGlobal& g) { return g.IsDomeAllowed(); },
+      .written = [](const SSheetStation& s) { return s.session.IsDomeAllowed(); },
   });
   m_pages.push_back({
       .page = &m_optionsPage,
       .position = 14,
-      .added = [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
+      .added = [](const SSheetStation& s) { return s.session.IsOptionsOeAllowed(); },
       .copyIn =
-          [this](CGlobal& g) {
-            m_optionsPage.ooe = g.Settings.Ooe;
+          [this](const SSheetStation& s) {
+            m_optionsPage.ooe = s.settings.Ooe;
             m_optionsPage.routes.clear();
-            for (const auto& [key, dest] : g.Settings.OptionRoutes) {
+            for (const auto& [key, dest] : s.settings.OptionRoutes) {
               if (!key.IsEmpty() && !dest.IsEmpty()) m_optionsPage.routes[key] = dest;
             }
-            m_optionsPage.offeredDests = OfferedDestinations(g.GetDestInfoList(), 'O');
+            m_optionsPage.offeredDests = OfferedDestinations(s.destInfo, 'O');
           },
-      .takeBack = [this](CGlobal& g) { g.Settings.Ooe = m_optionsPage.ooe; },
+      .takeBack = [this](const SSheetStation& s) { s.settings.Ooe = m_optionsPage.ooe; },
       .keys = kOptionsKeys,
-      .written = [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
+      .written = [](const SSheetStation& s) { return s.session.IsOptionsOeAllowed(); },
       // The store keeps the route type; the file has none while clicks choose no destination.
       .moreValues =
-          [](CGlobal& g, CSettingsWrites& writes) {
-            writes.Section(g.GetLayoutFileName(), "VUR-Ooe")
-                .SetInt("RouteType", g.Settings.Ooe.ClickUseDest ? g.Settings.Ooe.RouteType : -1);
+          [](const SSheetStation& s, CSettingsWrites& writes) {
+            writes.Section(s.windows.GetLayoutFileName(), "VUR-Ooe")
+                .SetInt("RouteType", s.settings.Ooe.ClickUseDest ? s.settings.Ooe.RouteType : -1);
           },
       .after =
-          [this](CGlobal& g, CWnd* parent) {
-            if (!g.IsOptionsOeAllowed()) return;
-            if (!g.Settings.SaveRoutes(true, m_optionsPage.routes)) {
+          [this](const SSheetStation& s, CWnd* parent) {
+            if (!s.session.IsOptionsOeAllowed()) return;
+            if (!s.settings.SaveRoutes(true, m_optionsPage.routes)) {
               WarnOfFile(parent, LoadResText(kTextListsNotSaved));
             }
           },
@@ -326,81 +345,82 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
   m_pages.push_back({
       .page = &m_basketPage,
       .position = 15,
-      .added = [](const CGlobal& g) { return !g.IsRestrictedStation(); },
+      .added = [](const SSheetStation& s) { return !s.session.IsRestrictedStation(); },
       .copyIn =
-          [this](CGlobal& g) {
-            m_basketPage.basket = g.Settings.Basket;
+          [this](const SSheetStation& s) {
+            m_basketPage.basket = s.settings.Basket;
             m_basketPage.accounts.clear();
-            for (const auto& [name, acct] : g.Cache.GetAccounts()) {
+            for (const auto& [name, acct] : s.cache.GetAccounts()) {
               m_basketPage.accounts.push_back(name);
             }
-            m_basketPage.dests = CBasketPg::BasketDests(g.GetDestInfoList());
+            m_basketPage.dests = CBasketPg::BasketDests(s.destInfo);
           },
-      .takeBack = [this](CGlobal& g) { g.Settings.Basket = m_basketPage.basket; },
+      .takeBack = [this](const SSheetStation& s) { s.settings.Basket = m_basketPage.basket; },
       .keys = kBasketKeys,
   });
   m_pages.push_back({
       .page = &m_quickOePage,
       .position = 16,
       .copyIn =
-          [this](CGlobal& g) {
-            m_quickOePage.quickOe = g.Settings.QuickOE;
-            m_quickOePage.OfferedDests = OfferedDestinations(g.GetDestInfoList(), 'E');
+          [this](const SSheetStation& s) {
+            m_quickOePage.quickOe = s.settings.QuickOE;
+            m_quickOePage.OfferedDests = OfferedDestinations(s.destInfo, 'E');
             m_quickOePage.Bindings.clear();
-            for (const CString& dest : g.Settings.QuickOeDests) {
-              for (const auto& [letter, bound] : g.Settings.QuickOeDestMap) {
+            for (const CString& dest : s.settings.QuickOeDests) {
+              for (const auto& [letter, bound] : s.settings.QuickOeDestMap) {
                 if (bound != dest) continue;
                 m_quickOePage.Bindings.emplace_back(letter, dest);
                 break;
               }
             }
           },
-      .takeBack = [this](CGlobal& g) { g.Settings.QuickOE = m_quickOePage.quickOe; },
+      .takeBack = [this](const SSheetStation& s) { s.settings.QuickOE = m_quickOePage.quickOe; },
       .keys = kQuickOeKeys,
       // The keys go back only from a page that showed them.
       .moreValues =
-          [this](CGlobal& g, CSettingsWrites& writes) {
+          [this](const SSheetStation& s, CSettingsWrites& writes) {
             if (m_quickOePage.Initialised) {
-              writes.Section(g.GetLayoutFileName(), "VUR-QuickOE")
+              writes.Section(s.windows.GetLayoutFileName(), "VUR-QuickOE")
                   .SetText("DestMap", m_quickOePage.DestMap);
             }
           },
       .after =
-          [this](CGlobal& g, CWnd*) {
-            if (m_quickOePage.Initialised) g.Settings.LoadQuickOeDestMap();
+          [this](const SSheetStation& s, CWnd*) {
+            if (m_quickOePage.Initialised) s.settings.LoadQuickOeDestMap();
           },
   });
   m_pages.push_back({
       .page = &m_priceTypesPage,
       .position = 10,
       .copyIn =
-          [this](CGlobal& g) {
-            m_priceTypesPage.Prices = g.Settings.PriceList;
-            m_priceTypesPage.Types = g.Settings.TypeList;
-            m_priceTypesPage.Tifs = g.Settings.TifList;
+          [this](const SSheetStation& s) {
+            m_priceTypesPage.Prices = s.settings.PriceList;
+            m_priceTypesPage.Types = s.settings.TypeList;
+            m_priceTypesPage.Tifs = s.settings.TifList;
           },
       .takeBack =
-          [this](CGlobal& g) {
-            g.Settings.PriceList = m_priceTypesPage.Prices;
-            g.Settings.TypeList = m_priceTypesPage.Types;
-            g.Settings.TifList = m_priceTypesPage.Tifs;
+          [this](const SSheetStation& s) {
+            s.settings.PriceList = m_priceTypesPage.Prices;
+            s.settings.TypeList = m_priceTypesPage.Types;
+            s.settings.TifList = m_priceTypesPage.Tifs;
           },
-      .after = [](CGlobal& g, CWnd*) { g.Settings.SavePriceTypes(); },
+      .after = [](const SSheetStation& s, CWnd*) { s.settings.SavePriceTypes(); },
   });
   // The quick keys are copied in and written back whether or not their page is shown.
   m_pages.push_back({
       .page = &m_quickKeysPage,
       .position = 17,
-      .added = [](const CGlobal& g) { return g.CmdLine.ListOE; },
-      .copyIn = [this](CGlobal& g) { m_quickKeysPage.Load(g.Settings.QuickKeys); },
-      .takeBack = [this](CGlobal& g) { m_quickKeysPage.TakeInto(g.Settings.QuickKeys); },
+      .added = [](const SSheetStation& s) { return s.cmdLine.ListOE; },
+      .copyIn = [this](const SSheetStation& s) { m_quickKeysPage.Load(s.settings.QuickKeys); },
+      .takeBack =
+          [this](const SSheetStation& s) { m_quickKeysPage.TakeInto(s.settings.QuickKeys); },
       .keys = kQuickKeysKeys,
   });
   m_pages.push_back({
       .page = &m_messagesPage,
       .position = 19,
-      .copyIn = [this](CGlobal& g) { m_messagesPage.misc = g.Settings.Misc; },
-      .takeBack = [this](CGlobal& g) { m_messagesPage.TakeInto(g.Settings.Misc); },
+      .copyIn = [this](const SSheetStation& s) { m_messagesPage.misc = s.settings.Misc; },
+      .takeBack = [this](const SSheetStation& s) { m_messagesPage.TakeInto(s.settings.Misc); },
       .keys =
           [] {
             std::vector<SSheetKey> keys;
@@ -411,12 +431,12 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
   m_pages.push_back({
       .page = &m_miscPage,
       .position = 20,
-      .copyIn = [this](CGlobal& g) { m_miscPage.Load(g.Settings); },
-      .takeBack = [this](CGlobal& g) { m_miscPage.Take(g.Settings); },
+      .copyIn = [this](const SSheetStation& s) { m_miscPage.Load(s.settings); },
+      .takeBack = [this](const SSheetStation& s) { m_miscPage.Take(s.settings); },
       .keys = kMiscKeys,
       .after =
-          [](CGlobal& g, CWnd* parent) {
-            if (!CMiscVurPage::SaveLists(g.Settings)) {
+          [](const SSheetStation& s, CWnd* parent) {
+            if (!CMiscVurPage::SaveLists(s.settings)) {
               WarnOfFile(parent, LoadResText(kTextListsNotSaved));
             }
           },
@@ -425,36 +445,37 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .page = &m_keyboardPage,
       .position = 18,
       .copyIn =
-          [this](CGlobal& g) {
-            m_keyboardPage.misc = g.Settings.Misc;
-            m_keyboardPage.general = g.Settings.VurGeneral;
+          [this](const SSheetStation& s) {
+            m_keyboardPage.misc = s.settings.Misc;
+            m_keyboardPage.general = s.settings.VurGeneral;
           },
       .takeBack =
-          [this](CGlobal& g) { m_keyboardPage.TakeInto(g.Settings.Misc, g.Settings.VurGeneral); },
+          [this](const SSheetStation& s) {
+            m_keyboardPage.TakeInto(s.settings.Misc, s.settings.VurGeneral);
+          },
       .keys = kKeyboardKeys,
   });
   m_pages.push_back({
       .page = &m_listExchPage,
       .position = 8,
       .copyIn =
-          [this](CGlobal& g) {
+          [this](const SSheetStation& s) {
             m_listExchPage.entries.clear();
-            for (const auto& [key, entry] : g.GetListExchMap()) {
+            for (const auto& [key, entry] : s.session.GetListExchMap()) {
               if (entry) m_listExchPage.entries[key] = *entry;
             }
             m_listExchPage.offered.clear();
-            for (const auto& record : g.GetDestInfoList()) {
+            for (const auto& record : s.destInfo) {
               const char instrument = record ? record->Instrument : 0;
               if (instrument && !m_listExchPage.offered.count(instrument)) {
-                m_listExchPage.offered[instrument] =
-                    OfferedDestinations(g.GetDestInfoList(), instrument);
+                m_listExchPage.offered[instrument] = OfferedDestinations(s.destInfo, instrument);
               }
             }
           },
       // Saved with the destinations' file below.
       .takeBack =
-          [this](CGlobal& g) {
-            CListExchMap& map = g.GetListExchMap();
+          [this](const SSheetStation& s) {
+            CListExchMap& map = s.session.GetListExchMap();
             map.clear();
             for (const auto& [key, entry] : m_listExchPage.entries) {
               map[key] = std::make_unique<CListExchInfo>(entry);
@@ -465,31 +486,31 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
   m_pages.push_back({.page = &m_destPage,
                      .position = 9,
                      .copyIn =
-                         [this](CGlobal& g) {
+                         [this](const SSheetStation& s) {
                            m_destPage.records.clear();
-                           for (const auto& record : g.GetDestInfoList())
+                           for (const auto& record : s.destInfo)
                              m_destPage.records.push_back(*record);
-                           m_destPage.hideDests = g.Settings.Dests.HideDests ? 1 : 0;
-                           m_destPage.stationType = g.GetStationType();
+                           m_destPage.hideDests = s.settings.Dests.HideDests ? 1 : 0;
+                           m_destPage.stationType = s.session.GetStationType();
                            m_destPage.accounts.clear();
-                           for (const auto& [name, acct] : g.Cache.GetAccounts()) {
+                           for (const auto& [name, acct] : s.cache.GetAccounts()) {
                              m_destPage.accounts[acct->Instrument].push_back(name);
                            }
                          },
                      .takeBack =
-                         [this](CGlobal& g) {
+                         [this](const SSheetStation& s) {
                            // The records go back in the page's row order, which the file keeps.
-                           CDestInfoList& list = g.GetDestInfoList();
+                           CDestInfoList& list = s.destInfo;
                            list.clear();
                            for (const CPropDestItemEx& record : m_destPage.records) {
                              list.push_back(std::make_unique<CPropDestItemEx>(record));
                            }
-                           g.Settings.Dests.HideDests = m_destPage.hideDests != 0;
+                           s.settings.Dests.HideDests = m_destPage.hideDests != 0;
                          },
                      .keys = {{"VUR-Dests", "HideDests"}},
                      .after =
-                         [](CGlobal& g, CWnd* parent) {
-                           if (!g.Settings.SaveDestInfo() || !g.Settings.SaveListExchInfo()) {
+                         [](const SSheetStation& s, CWnd* parent) {
+                           if (!s.settings.SaveDestInfo() || !s.settings.SaveListExchInfo()) {
                              WarnOfFile(parent, LoadResText(kTextListsNotSaved));
                            }
                          }});
@@ -497,9 +518,9 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .page = &m_notifPage,
       .position = 5,
       .copyIn =
-          [this](CGlobal& g) {
-            const GeneralKeys& general = g.Settings.General;
-            const MiscKeys& misc = g.Settings.Misc;
+          [this](const SSheetStation& s) {
+            const GeneralKeys& general = s.settings.General;
+            const MiscKeys& misc = s.settings.Misc;
             CGsNotifPg& page = m_notifPage;
             page.MailSound = general.MailSound;
             page.MailPopup = general.MailPopup;
@@ -520,12 +541,12 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
             page.DeskBox = general.DeskBox;
             page.DeskBeep = general.DeskBeep;
             page.DeskFile = general.DeskWavFile;
-            page.AlertBoxByDefault = g.IsRestrictedStation();
+            page.AlertBoxByDefault = s.session.IsRestrictedStation();
           },
       .takeBack =
-          [this](CGlobal& g) {
-            GeneralKeys& general = g.Settings.General;
-            MiscKeys& misc = g.Settings.Misc;
+          [this](const SSheetStation& s) {
+            GeneralKeys& general = s.settings.General;
+            MiscKeys& misc = s.settings.Misc;
             const CGsNotifPg& page = m_notifPage;
             general.MailSound = page.MailSound;
             general.MailPopup = page.MailPopup;
@@ -553,9 +574,9 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
       .page = &m_quotesPage,
       .position = 4,
       .copyIn =
-          [this](CGlobal& g) {
+          [this](const SSheetStation& s) {
             CGsQuotesPg& page = m_quotesPage;
-            const GeneralKeys& general = g.Settings.General;
+            const GeneralKeys& general = s.settings.General;
             page.Precision = CGsQuotesPg::PrecisionText(general.Precision);
             page.VolThreshold = CGsQuotesPg::ThresholdText(general.VolThreshold);
             page.GreekModel = m_greekModelBefore = general.GreekModel;
@@ -569,15 +590,15 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
             page.ServerIntRates = general.ServerIntRates;
             page.FeedQuotes = general.ESignalQuotes;
             page.CombineQuotes = general.AxCombineQuotes;
-            page.FullBrazil = g.Settings.LevelTwo.FullBrazil;
+            page.FullBrazil = s.settings.LevelTwo.FullBrazil;
             page.FeedUser = general.ESignalUsername;
             page.FeedPassword = general.ESignalPassword;
-            page.Rates = g.GetInterestRates();
+            page.Rates = s.session.GetInterestRates();
           },
       .takeBack =
-          [this](CGlobal& g) {
+          [this](const SSheetStation& s) {
             const CGsQuotesPg& page = m_quotesPage;
-            GeneralKeys& general = g.Settings.General;
+            GeneralKeys& general = s.settings.General;
             general.Precision = CGsQuotesPg::PrecisionOf(page.Precision);
             general.VolThreshold = CGsQuotesPg::ThresholdOf(page.VolThreshold);
             general.GreekModel = page.GreekModel;
@@ -591,32 +612,32 @@ void COeSettingsSheet::BuildPages(const std::vector<CPropertyPage*>& ownerPages)
             general.ServerIntRates = page.ServerIntRates;
             general.ESignalQuotes = page.FeedQuotes;
             general.AxCombineQuotes = page.CombineQuotes;
-            g.Settings.LevelTwo.FullBrazil = page.FullBrazil;
+            s.settings.LevelTwo.FullBrazil = page.FullBrazil;
             general.ESignalUsername = page.FeedUser;
             general.ESignalPassword = page.FeedPassword;
           },
       .keys = kQuotesKeys,
       .after =
-          [this](CGlobal& g, CWnd* parent) {
+          [this](const SSheetStation& s, CWnd* parent) {
             // The user's own rates price the options unless the server's are chosen.
-            g.GetInterestRates() = m_quotesPage.Rates;
-            std::map<CString, double>& model = g.Cache.GetModelRates();
+            s.session.GetInterestRates() = m_quotesPage.Rates;
+            std::map<CString, double>& model = s.cache.GetModelRates();
             model.clear();
-            if (!g.Settings.General.ServerIntRates) model = m_quotesPage.Rates;
-            g.Cache.ApplyInterestRates();
-            if (!g.Settings.SaveInterestRates()) {
+            if (!s.settings.General.ServerIntRates) model = m_quotesPage.Rates;
+            s.cache.ApplyInterestRates();
+            if (!s.settings.SaveInterestRates()) {
               WarnOfFile(parent, LoadResText(kTextListsNotSaved));
             }
             if (m_quotesPage.GreekModel != m_greekModelBefore ||
                 m_quotesPage.BinomSteps != m_binomStepsBefore) {
-              g.Cache.RecalcOptionQuotes(CString());
+              s.cache.RecalcOptionQuotes(CString());
             }
           },
   });
   AddGeneralPage();
   // Every key is written by now: the translations of the hot keys are built again.
-  m_pages.push_back({.after = [](CGlobal& g, CWnd*) {
-    if (CMainFrame* main = g.GetMainWindow()) main->LoadHotKeyAccelerators();
+  m_pages.push_back({.after = [](const SSheetStation& s, CWnd*) {
+    if (CMainFrame* main = s.windows.GetMainWindow()) main->LoadHotKeyAccelerators();
   }});
 }
 
@@ -625,12 +646,12 @@ void COeSettingsSheet::AddGeneralPage() {
       .page = &m_generalPage,
       .position = 3,
       .copyIn =
-          [this](CGlobal& g) {
-            const GeneralKeys& general = g.Settings.General;
+          [this](const SSheetStation& s) {
+            const GeneralKeys& general = s.settings.General;
             CGsGeneralPg& page = m_generalPage;
             m_generalBefore = {general.UnrealPrice, general.UnrealOpt,
-                               general.OppDailyPnl, g.Settings.Misc.PosDeltaTol,
-                               g.Settings.Language, general.CountryCode};
+                               general.OppDailyPnl, s.settings.Misc.PosDeltaTol,
+                               s.settings.Language, general.CountryCode};
             page.UnrealPrice = general.UnrealPrice;
             page.UnrealOpt = general.UnrealOpt;
             page.OppDailyPnl = general.OppDailyPnl;
@@ -639,28 +660,28 @@ void COeSettingsSheet::AddGeneralPage() {
             page.RowHilite = general.RowHilite;
             page.UseClosePrice = general.UseClosePrice;
             page.UnrealNoQuote = general.UnrealNoQuote;
-            page.RealTime = g.Settings.PositionSummary.RealTime;
+            page.RealTime = s.settings.PositionSummary.RealTime;
             page.SymAutoComplete = general.SymAutoComplete;
             page.SymOnLeft = general.SymOnLeft;
             page.BringToFront = general.BringToFront;
             page.ExitConfirm = general.ExitConfirm;
             page.SaveExitLayout = general.SaveExitLayout;
             page.AvgPricePrec.Format("%d", general.AvgPricePrec);
-            page.Language = g.Settings.Language;
+            page.Language = s.settings.Language;
             page.CountryCode = general.CountryCode;
             page.Delimiter = general.Delimiter;
             page.StartingLayout =
-                CSettingsSection(CAppSettings::kValuesFile, StartingLayoutSection(g))
+                CSettingsSection(CAppSettings::kValuesFile, StartingLayoutSection(s))
                     .Words("StartingLayout", "", kMaxStartingLayoutChars);
-            page.ActiveColour = g.Settings.ActiveColor;
-            page.InactiveColour = g.Settings.InactiveColor;
-            const CSettingsSection main(g.GetLayoutFileName(), CGlobal::GetMainSectionName());
+            page.ActiveColour = s.settings.ActiveColor;
+            page.InactiveColour = s.settings.InactiveColor;
+            const CSettingsSection main(s.windows.GetLayoutFileName(), CAppSettings::kMainSection);
             page.ToggleKey = static_cast<WORD>(main.Int("ToggleHKCode", 0));
             page.ToggleModifiers = static_cast<WORD>(main.Int("ToggleHKModifier", 0));
           },
       .takeBack =
-          [this](CGlobal& g) {
-            GeneralKeys& general = g.Settings.General;
+          [this](const SSheetStation& s) {
+            GeneralKeys& general = s.settings.General;
             const CGsGeneralPg& page = m_generalPage;
             general.UnrealPrice = page.UnrealPrice;
             general.UnrealOpt = page.UnrealOpt;
@@ -671,7 +692,7 @@ void COeSettingsSheet::AddGeneralPage() {
             general.UseClosePrice = page.UseClosePrice;
             general.UnrealNoQuote = page.UnrealNoQuote;
             // A restricted station keeps the position summary's real-time mode off.
-            g.Settings.PositionSummary.RealTime = page.RealTime && !g.IsRestrictedStation();
+            s.settings.PositionSummary.RealTime = page.RealTime && !s.session.IsRestrictedStation();
             general.SymAutoComplete = page.SymAutoComplete;
             general.SymOnLeft = page.SymOnLeft;
             general.BringToFront = page.BringToFront;
@@ -680,49 +701,49 @@ void COeSettingsSheet::AddGeneralPage() {
             general.AvgPricePrec = OrvAtoi(page.AvgPricePrec.Str());
             general.CountryCode = page.CountryCode;
             general.Delimiter = page.Delimiter;
-            g.Settings.Language = page.Language;
-            if (g.CmdLine.Multi) {
-              g.Settings.ActiveColor = page.ActiveColour;
-              g.Settings.InactiveColor = page.InactiveColour;
+            s.settings.Language = page.Language;
+            if (s.cmdLine.Multi) {
+              s.settings.ActiveColor = page.ActiveColour;
+              s.settings.InactiveColor = page.InactiveColour;
             }
           },
       .keys = kGeneralKeys,
       .moreValues =
-          [this](CGlobal& g, CSettingsWrites& writes) {
+          [this](const SSheetStation& s, CSettingsWrites& writes) {
             const CGsGeneralPg& page = m_generalPage;
             writes.Section(CAppSettings::kGlobalFile, "General").SetInt("Language", page.Language);
             const CSettingsWrites::CSection main =
-                writes.Section(g.GetLayoutFileName(), CGlobal::GetMainSectionName());
+                writes.Section(s.windows.GetLayoutFileName(), CAppSettings::kMainSection);
             main.SetInt("ToggleHKCode", page.ToggleKey);
             main.SetInt("ToggleHKModifier", page.ToggleModifiers);
-            if (g.CmdLine.Multi) {
+            if (s.cmdLine.Multi) {
               const CSettingsWrites::CSection instance =
-                  writes.Section(CAppSettings::kValuesFile, g.Settings.InstanceSection);
+                  writes.Section(CAppSettings::kValuesFile, s.settings.InstanceSection);
               instance.SetColour("ActiveColor", page.ActiveColour);
               instance.SetColour("InactiveColor", page.InactiveColour);
             }
-            writes.Section(CAppSettings::kValuesFile, StartingLayoutSection(g))
+            writes.Section(CAppSettings::kValuesFile, StartingLayoutSection(s))
                 .SetText("StartingLayout", page.StartingLayout);
           },
       .after =
-          [this](CGlobal& g, CWnd*) {
-            const GeneralKeys& general = g.Settings.General;
-            CMainFrame* main = g.GetMainWindow();
+          [this](const SSheetStation& s, CWnd*) {
+            const GeneralKeys& general = s.settings.General;
+            CMainFrame* main = s.windows.GetMainWindow();
             // Both take effect at the next start, when the pack and the region are chosen.
-            if (g.Settings.Language != m_generalBefore.language) {
+            if (s.settings.Language != m_generalBefore.language) {
               AppMessageBox(kTextLanguageNextStart, MB_OK);
             }
             if (general.CountryCode != m_generalBefore.countryCode) {
               XMessageBox(main ? main->GetSafeHwnd() : nullptr, LoadResText(kTextCountryNextStart),
-                          g.GetAppTitle(), MB_OK | MB_ICONINFORMATION, nullptr);
+                          s.session.GetAppTitle(), MB_OK | MB_ICONINFORMATION, nullptr);
             }
             if (general.UnrealPrice != m_generalBefore.unrealPrice ||
                 general.UnrealOpt != m_generalBefore.unrealOpt ||
                 general.OppDailyPnl != m_generalBefore.oppDailyPnl ||
-                g.Settings.Misc.PosDeltaTol != m_generalBefore.posDeltaTol) {
-              g.Cache.Positions().RecalcAllAccounts();
+                s.settings.Misc.PosDeltaTol != m_generalBefore.posDeltaTol) {
+              s.cache.Positions().RecalcAllAccounts();
             }
-            if (g.CmdLine.Multi && main) {
+            if (s.cmdLine.Multi && main) {
               main->ShowInstanceCaption();
               main->ShowSessionTitle();
             }
@@ -731,17 +752,17 @@ void COeSettingsSheet::AddGeneralPage() {
 }
 
 std::optional<SSettingsChange> COeSettingsSheet::Run(
-    CGlobal& global, CWnd* parent, const std::vector<CPropertyPage*>& ownerPages) {
-  COeSettingsSheet sheet(global, parent, ownerPages);
+    const SSheetStation& station, CWnd* parent, const std::vector<CPropertyPage*>& ownerPages) {
+  COeSettingsSheet sheet(station, parent, ownerPages);
   for (SSheetPage& p : sheet.m_pages) {
-    if (p.copyIn) p.copyIn(global);
+    if (p.copyIn) p.copyIn(station);
   }
   // Only what the hot-key page writes in this run may replace the hot-key file.
-  global.HotKeys.ForgetTempFile();
+  station.hotKeys.ForgetTempFile();
   std::optional<SSettingsChange> change;
-  if (global.DoModalSheet(&sheet) == IDOK) {
-    if (const std::optional<COrderDefaults> pushed = sheet.AskToPushDefaults(global)) {
-      change = sheet.Apply(global, parent);
+  if (station.windows.DoModalSheet(&sheet) == IDOK) {
+    if (const std::optional<COrderDefaults> pushed = sheet.AskToPushDefaults(station)) {
+      change = sheet.Apply(station, parent);
       change->pushedDefaults = *pushed;
     }
   }
@@ -751,9 +772,9 @@ std::optional<SSettingsChange> COeSettingsSheet::Run(
   return change;
 }
 
-std::optional<COrderDefaults> COeSettingsSheet::AskToPushDefaults(CGlobal& global) {
+std::optional<COrderDefaults> COeSettingsSheet::AskToPushDefaults(const SSheetStation& station) {
   COrderDefaults changed = m_orderDefaultsPage.ChangedDefaults();
-  if (global.IsDomeAllowed() && m_ladderPage.DefQtyChanged()) {
+  if (station.session.IsDomeAllowed() && m_ladderPage.DefQtyChanged()) {
     changed = changed.With(OrderDefault::LadderQty);
   }
   if (!m_orderDefaultsPage.Propagate || changed.IsEmpty()) return COrderDefaults{};
@@ -763,7 +784,7 @@ std::optional<COrderDefaults> COeSettingsSheet::AskToPushDefaults(CGlobal& globa
   }
   const CString question =
       LoadResText(kTextPushHeader) + "\n\n" + lines + "\n" + LoadResText(kTextPushQuestion);
-  CMainFrame* main = global.GetMainWindow();
+  CMainFrame* main = station.windows.GetMainWindow();
   switch (XMessageBox(main ? main->GetSafeHwnd() : nullptr, question, LoadResText(kTextPushCaption),
                       MB_YESNOCANCEL | MB_ICONQUESTION, nullptr)) {
     case IDYES:
@@ -775,23 +796,23 @@ std::optional<COrderDefaults> COeSettingsSheet::AskToPushDefaults(CGlobal& globa
   }
 }
 
-SSettingsChange COeSettingsSheet::Apply(CGlobal& global, CWnd* parent) {
+SSettingsChange COeSettingsSheet::Apply(const SSheetStation& station, CWnd* parent) {
   for (SSheetPage& p : m_pages) {
-    if (p.takeBack) p.takeBack(global);
+    if (p.takeBack) p.takeBack(station);
   }
   CSettingsWrites writes;
   for (SSheetPage& p : m_pages) {
-    if (p.written && !p.written(global)) continue;
+    if (p.written && !p.written(station)) continue;
     for (const SSheetKey& k : p.keys) {
       if (const SettingsKey* key = CAppSettings::FindKey(k.section, k.key)) {
-        global.Settings.AddKeyToWrites(writes, *key);
+        station.settings.AddKeyToWrites(writes, *key);
       }
     }
-    if (p.moreValues) p.moreValues(global, writes);
+    if (p.moreValues) p.moreValues(station, writes);
   }
   writes.Commit();
   for (SSheetPage& p : m_pages) {
-    if (p.after) p.after(global, parent);
+    if (p.after) p.after(station, parent);
   }
   return SSettingsChange{};
 }

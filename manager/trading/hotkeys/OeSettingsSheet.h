@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "guilib/TreePropSheet.h"
+#include "manager/admin/DestInfoList.h"
 #include "manager/admin/SettingsChange.h"
 #include "manager/trading/hotkeys/HotkeysPage.h"
 #include "manager/trading/settings/BasketPg.h"
@@ -33,8 +34,29 @@
 #include "manager/trading/settings/VurListingExchPg.h"
 #include "manager/trading/swipe/MiscVurPage.h"
 
-class CGlobal;
+class CAppSettings;
+class CBaseCache;
+class CHotKeyTable;
+class CQxCmdLineInfo;
 class CSettingsWrites;
+class CStationCfg;
+class CStationSession;
+class CStationWindows;
+
+// The parts of the station a settings run reads and writes.
+struct SSheetStation {
+  CAppSettings& settings;
+  const CQxCmdLineInfo& cmdLine;
+  const CStationCfg& config;
+  CBaseCache& cache;
+  CHotKeyTable& hotKeys;
+  CDestInfoList& destInfo;
+  CStationSession& session;
+  CStationWindows& windows;
+
+  // The live station's parts.
+  static SSheetStation Live();
+};
 
 struct SSheetKey {
   const char* section;
@@ -45,26 +67,26 @@ struct SSheetKey {
 struct SSheetPage {
   CPropertyPage* page = nullptr;  // null for a page this station does not build
   int position = 0;               // its place in the sheet
-  std::function<bool(const CGlobal&)> added = nullptr;    // null: always
-  std::function<void(CGlobal&)> copyIn = nullptr;         // before the sheet opens
-  std::function<void(CGlobal&)> takeBack = nullptr;       // after OK, into the settings object
-  std::vector<SSheetKey> keys = {};                       // written after OK, in this order
-  std::function<bool(const CGlobal&)> written = nullptr;  // null: always
+  std::function<bool(const SSheetStation&)> added = nullptr;     // null: always
+  std::function<void(const SSheetStation&)> copyIn = nullptr;    // before the sheet opens
+  std::function<void(const SSheetStation&)> takeBack = nullptr;  // after OK, into the settings
+  std::vector<SSheetKey> keys = {};                              // written after OK, in this order
+  std::function<bool(const SSheetStation&)> written = nullptr;   // null: always
   // Values of the page that are no key of the key list, into the same rewrite.
-  std::function<void(CGlobal&, CSettingsWrites&)> moreValues = nullptr;
-  std::function<void(CGlobal&, CWnd* parent)> after =
-      nullptr;  // once every page's keys are written
+  std::function<void(const SSheetStation&, CSettingsWrites&)> moreValues = nullptr;
+  // Once every page's keys are written.
+  std::function<void(const SSheetStation&, CWnd* parent)> after = nullptr;
 };
 
 class COeSettingsSheet : public CTreePropSheet {
  public:
   // The caller's pages come first, in their order.
-  COeSettingsSheet(CGlobal& global, CWnd* parent,
+  COeSettingsSheet(const SSheetStation& station, CWnd* parent,
                    const std::vector<CPropertyPage*>& ownerPages = {});
 
   // The whole run; what changed when closed with OK, nothing after Cancel. Changed order
   // defaults go to the open windows when the user wants them pushed and says so.
-  static std::optional<SSettingsChange> Run(CGlobal& global, CWnd* parent,
+  static std::optional<SSettingsChange> Run(const SSheetStation& station, CWnd* parent,
                                             const std::vector<CPropertyPage*>& ownerPages = {});
 
   // Every page's part, in writing order.
@@ -91,10 +113,10 @@ class COeSettingsSheet : public CTreePropSheet {
 
  private:
   void BuildPages(const std::vector<CPropertyPage*>& ownerPages);
-  SSettingsChange Apply(CGlobal& global, CWnd* parent);
+  SSettingsChange Apply(const SSheetStation& station, CWnd* parent);
   // Asked after OK, before anything is written, when order defaults changed and the user pushes
   // them: the defaults the open windows take (none after No), or nothing after Cancel.
-  std::optional<COrderDefaults> AskToPushDefaults(CGlobal& global);
+  std::optional<COrderDefaults> AskToPushDefaults(const SSheetStation& station);
 
   std::vector<SSheetPage> m_pages;
   void AddGeneralPage();

@@ -116,7 +116,7 @@ class CDomeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   void AccountChosen(const CString& /*account*/) override { m_view.RefreshPosition(false, false); }
   bool Check(COrderMsg& order) override {
     if (m_view.RefusesSide(order.Side)) return false;
-    const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(TheGlobal(), order);
+    const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(StationCache(), order);
     if (fault.text == 0) return true;
     m_view.ShowInputError(fault.text, ControlOf(fault.field));
     return false;
@@ -233,7 +233,7 @@ void CDomeView::ExecuteHotKeyOrder() {
   input.frame = m_frame;
   CHotKeySource source(*this);
   CWndGuard guard(this);
-  if (hotkeys::SendHotKeyOrders(TheGlobal(), *row, input, source).complete && guard.IsAlive()) {
+  if (hotkeys::SendHotKeyOrders(*row, input, source).complete && guard.IsAlive()) {
     AfterSend();
   }
 }

@@ -2175,7 +2175,8 @@ void CDomeView::ApplyHotKeyToOrderBar() {
     if (action == 63) {
       qty = QuarterQuantity(position, StationSettings().Misc.RoundUp);
     } else {
-      hotkeys::SHotKeyQuantitySources from = hotkeys::PositionQuantities(TheGlobal(), position);
+      hotkeys::SHotKeyQuantitySources from =
+          hotkeys::PositionQuantities(StationFormatting(), StationSettings(), position);
       from.defaultQuantity = [this] { return GetOrderQty(); };
       qty = hotkeys::HotKeyQuantity(action, row->Quantity, from);
     }

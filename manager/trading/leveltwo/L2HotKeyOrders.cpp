@@ -317,7 +317,8 @@ class CLevelTwoView::CBarFill {
   }
   void Quantity() {
     if (m_row.Quantity == CHotKeyRow::kQtyCurrent) return;
-    l1::SHotKeyQuantitySources from = hotkeys::PositionQuantities(TheGlobal(), m_position);
+    l1::SHotKeyQuantitySources from =
+        hotkeys::PositionQuantities(StationFormatting(), StationSettings(), m_position);
     from.defaultQuantity = [this] { return m_view.DefaultQuantity(m_side, m_symbol); };
     from.formQuantity = m_bar.GetQuantity();
     if (const std::optional<int> qty = l1::HotKeyQuantity(m_row.Action, m_row.Quantity, from)) {
@@ -526,7 +527,7 @@ CString CLevelTwoView::SendHotKeyOrder() {
   const CHotKeyRow row = *found;
   const auto list = StationSettings().SwipeLists.find(HotKeyRowDestination(row));
   const auto destinations = hotkeys::ListDestinations(
-      TheGlobal(), list == StationSettings().SwipeLists.end() ? nullptr : &list->second);
+      StationConfig(), list == StationSettings().SwipeLists.end() ? nullptr : &list->second);
   if (!destinations) return BuildHotKeyOrder(row, CString());
   CWndGuard guard(this);
   CString sent;
@@ -547,7 +548,7 @@ CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& de
   CString root;
   CString shareClass;
   StationSymbols().SplitShareClass(symbol, root, shareClass);
-  m_lastHotKeyRepeat = hotkeys::RepeatCount(row, TheGlobal());
+  m_lastHotKeyRepeat = hotkeys::RepeatCount(row, StationConfig());
   hotkeys::SHotKeyOrderInput input;
   input.symbol = root;
   input.quote = StationCache().HoldQuote(GetQuoteRecord());
@@ -557,14 +558,14 @@ CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& de
   input.questionOwner = m_frame;
   input.frame = m_frame;
   CHotKeySource source(*this, *bar, row, root);
-  const hotkeys::SSendResult result = hotkeys::SendHotKeyOrders(TheGlobal(), row, input, source);
+  const hotkeys::SSendResult result = hotkeys::SendHotKeyOrders(row, input, source);
   if (result.complete) AfterSend();
   return result.lastId;
 }
 
 bool CLevelTwoView::CheckHotKeyOrder(const COrderMsg& order) {
   if (!m_station) return false;
-  const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(TheGlobal(), order);
+  const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(StationCache(), order);
   if (fault.text == 0) return true;
   UINT control = CL2LevelOneBar::kSymbolId;
   switch (fault.field) {
@@ -599,7 +600,9 @@ std::optional<hotkeys::STrailingStop> CLevelTwoView::ReserveTrailingStop() const
 }
 
 void CLevelTwoView::ApplyAutoTrailingStop(COrderMsg& order) const {
-  if (m_station) hotkeys::ApplyAutoTrailingStop(TheGlobal(), ReserveTrailingStop(), order);
+  if (m_station)
+    hotkeys::ApplyAutoTrailingStop(StationConfig(), StationSettings(), ReserveTrailingStop(),
+                                   order);
 }
 
 void CLevelTwoView::OpenReserveOrderDialog() {

@@ -74,7 +74,7 @@ class CMiniOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
     m_view.m_frame->SetAccountContext(m_root, account, false);
   }
   bool Check(COrderMsg& order) override {
-    const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(TheGlobal(), order);
+    const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(StationCache(), order);
     return fault.text == 0 || m_view.ShowOrderError(fault.text, nullptr, &order);
   }
   void Refused(UINT text, const COrderMsg* order) override {
@@ -158,7 +158,7 @@ void CMiniOeView::StageHotKey() {
   SetFieldText(kSideId, row.Action == 0 ? CString() : mini::SideWordOf(side));
   if (row.Quantity != CHotKeyRow::kQtyCurrent) {
     hotkeys::SHotKeyQuantitySources from =
-        hotkeys::PositionQuantities(TheGlobal(), m_frame->GetPosition());
+        hotkeys::PositionQuantities(StationFormatting(), StationSettings(), m_frame->GetPosition());
     from.defaultQuantity = [this, side, symbol] {
       return DefaultQuantity(mini::SideWordOf(side), symbol);
     };
@@ -188,7 +188,7 @@ void CMiniOeView::SendHotKeyOrders() {
   StationSymbols().SplitShareClass(GetSymbolText().Trim(), root, shareClass);
   CHotKeySource source(*this, root);
   const auto walk = hotkeys::ListDestinations(
-      TheGlobal(), CLevelOneView::FindMultiList(hotkeys::RowDestination(row, source)));
+      StationConfig(), CLevelOneView::FindMultiList(hotkeys::RowDestination(row, source)));
   CWndGuard guard(this);
   bool complete = true;
   if (!walk) {
@@ -218,7 +218,7 @@ bool CMiniOeView::SendHotKeyOrder(const CHotKeyRow& row, const CString& destinat
   input.questionOwner = this;
   input.frame = m_frame;
   CHotKeySource source(*this, root);
-  return hotkeys::SendHotKeyOrders(TheGlobal(), row, input, source).complete;
+  return hotkeys::SendHotKeyOrders(row, input, source).complete;
 }
 
 void CMiniOeView::DoWindowAction(const CHotKeyRow& row) {

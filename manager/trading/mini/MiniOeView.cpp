@@ -704,8 +704,7 @@ void CMiniOeView::ApplyQuoteUpdate(const CQuoteMsg& quote) {
 // --- Sending -------------------------------------------------------------------------------------
 
 bool CMiniOeView::ShowOrderError(UINT textId, CWnd* control, const COrderMsg* order) {
-  if (order && HasGlobal() &&
-      hotkeys::HandRefusedOrderToTicket(TheGlobal(), *order, m_hotKeyId, m_frame)) {
+  if (order && HasGlobal() && hotkeys::HandRefusedOrderToTicket(*order, m_hotKeyId, m_frame)) {
     return false;
   }
   XMessageBox(GetSafeHwnd(), LoadResText(textId), LoadResText(kTextMiniTitle), MB_ICONWARNING,

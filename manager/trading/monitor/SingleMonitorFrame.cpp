@@ -105,7 +105,7 @@ CSingleMonitorFrame* CSingleMonitorFrame::Open(const SOpenRequest& request) {
   return nullptr;
 }
 
-CString CSingleMonitorFrame::KindName() { return CGlobal::FrameKindName(kKind); }
+CString CSingleMonitorFrame::KindName() { return CStationWindows::FrameKindName(kKind); }
 
 CSingleMonitorFrame::CSingleMonitorFrame() : CBaseFrame(kKind) {
   SOpenRequest request = Pending();

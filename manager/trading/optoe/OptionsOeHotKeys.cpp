@@ -103,7 +103,7 @@ class COptionsOeView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
     m_view.m_frame->UpdatePosition(account, false, true);
   }
   bool Check(COrderMsg& order) override {
-    const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(TheGlobal(), order);
+    const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(StationCache(), order);
     return fault.text == 0 || m_view.ShowValidationError(fault.text, ControlOfField(fault.field));
   }
   void Refused(UINT text, const COrderMsg*) override { m_view.ShowValidationError(text, 0); }
@@ -263,7 +263,8 @@ void COptionsOeView::FillTicketFromHotKey() {
     SetSide("");
   }
   if (row.Quantity != CHotKeyRow::kQtyCurrent) {
-    hotkeys::SHotKeyQuantitySources from = hotkeys::PositionQuantities(TheGlobal(), position);
+    hotkeys::SHotKeyQuantitySources from =
+        hotkeys::PositionQuantities(StationFormatting(), StationSettings(), position);
     from.defaultQuantity = [this] { return DefaultQuantity(); };
     from.formQuantity = atoi(GetTicketText(kQuantityId).GetString());
     if (const auto quantity = hotkeys::HotKeyQuantity(row.Action, row.Quantity, from)) {
@@ -328,7 +329,7 @@ void COptionsOeView::SendHotKeyOrders() {
   const auto& lists = StationSettings().OptMultiLists;
   const auto list = lists.find(hotkeys::RowDestination(row, source));
   const auto walk =
-      hotkeys::ListDestinations(TheGlobal(), list == lists.end() ? nullptr : &list->second);
+      hotkeys::ListDestinations(StationConfig(), list == lists.end() ? nullptr : &list->second);
   CWndGuard guard(this);
   bool complete = true;
   for (const CString& entry : walk ? *walk : std::vector<CString>{CString()}) {
@@ -340,7 +341,7 @@ void COptionsOeView::SendHotKeyOrders() {
     input.view = this;
     input.questionOwner = this;
     input.frame = m_frame;
-    complete = hotkeys::SendHotKeyOrders(TheGlobal(), row, input, source).complete;
+    complete = hotkeys::SendHotKeyOrders(row, input, source).complete;
     if (!guard.IsAlive()) return;
     if (!complete) break;
   }

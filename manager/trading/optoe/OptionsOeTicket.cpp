@@ -477,7 +477,7 @@ void COptionsOeView::SendToDestinations(const CString& sideText) {
   bare.Remove(']');
   const auto found = lists.find(lists.count(dest) ? dest : bare);
   const auto walk =
-      hotkeys::ListDestinations(TheGlobal(), found == lists.end() ? nullptr : &found->second,
+      hotkeys::ListDestinations(StationConfig(), found == lists.end() ? nullptr : &found->second,
                                 hotkeys::EmptyListEntries::Skip);
   if (!walk) {
     SendOrder(sideText);

@@ -678,14 +678,13 @@ bool CPositionSummaryView::SendRowHotKeyOrder(const CHotKeyRow* key, const CPosR
                                               const CString& destination) {
   if (!m_station) return false;
   const std::optional<hotkeys::SHotKeyLine> line = HotKeyLine(row);
-  return hotkeys::SendLineHotKeyOrder(TheGlobal(), key, line ? &*line : nullptr, destination,
-                                      HotKeyWindow());
+  return hotkeys::SendLineHotKeyOrder(key, line ? &*line : nullptr, destination, HotKeyWindow());
 }
 
 void CPositionSummaryView::SendHotKeyOrders(WORD keyId) {
   if (!m_station) return;
   // The row is looked up again by its place before every send: a dialog may change the list.
-  hotkeys::SendLineHotKey(TheGlobal(), keyId, HotKeyWindow(),
+  hotkeys::SendLineHotKey(keyId, HotKeyWindow(),
                           [this] { return HotKeyLine(GetSingleSelectedRow()); });
 }
 

@@ -2,7 +2,7 @@
 
 #include "guilib/TextIds.h"
 #include "manager/core/login/LoginDialogSupport.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
 #include "manager/trading/settings/RoutingDlgs.h"
 #include "manager/trading/swipe/SwipeListDlg.h"
 #include "platform/res/ResourceModule.h"

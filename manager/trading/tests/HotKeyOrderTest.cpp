@@ -133,8 +133,7 @@ class HotKeyOrderBuilder : public SessionTest {
       c.set(row, window, input);
       COrderMsg order;
       bool withOrder = !c.withOrder;
-      EXPECT_EQ(hotkeys::BuildHotKeyOrder(*m_global, row, input, window, order, &withOrder),
-                c.refusal);
+      EXPECT_EQ(hotkeys::BuildHotKeyOrder(row, input, window, order, &withOrder), c.refusal);
       if (c.refusal) {
         EXPECT_EQ(withOrder, c.withOrder);
       }
@@ -322,7 +321,7 @@ TEST_F(HotKeyOrderBuilder, ClosingActionsTakeTheSideAndSizeOfThePosition) {
     window.position = c.position;
     window.quantity = 100;
     COrderMsg order;
-    EXPECT_EQ(hotkeys::BuildHotKeyOrder(*m_global, row, ForTheQuote(), window, order), 0u);
+    EXPECT_EQ(hotkeys::BuildHotKeyOrder(row, ForTheQuote(), window, order), 0u);
     EXPECT_EQ(order.Side, c.side);
     EXPECT_EQ(order.Qty, c.qty);
   }
@@ -501,25 +500,26 @@ TEST_F(HotKeyOrderBuilder, ARowFieldsSourceIsItsMarkerAndTheBookOnlyWhereTheWind
 TEST_F(HotKeyOrderBuilder, RepetitionsAndListDestinationsFollowTheStationsRights) {
   CHotKeyRow row = NamedRow();
   row.RepeatCount = 5;
-  EXPECT_EQ(hotkeys::RepeatCount(row, *m_global), 1);
+  EXPECT_EQ(hotkeys::RepeatCount(row, m_global->StationCfg), 1);
   m_global->StationCfg.Features = 0x2000000;
-  EXPECT_EQ(hotkeys::RepeatCount(row, *m_global), 5);
+  EXPECT_EQ(hotkeys::RepeatCount(row, m_global->StationCfg), 5);
   row.RepeatCount = 0;
-  EXPECT_EQ(hotkeys::RepeatCount(row, *m_global), 1);
+  EXPECT_EQ(hotkeys::RepeatCount(row, m_global->StationCfg), 1);
 
   CStringList list;
   for (const char* entry : {"ARCA", " ", "EDGX ", "BATS", "NSDQ", "IEX"}) list.AddTail(entry);
-  EXPECT_FALSE(hotkeys::ListDestinations(*m_global, &list)) << "no lists without the right";
+  EXPECT_FALSE(hotkeys::ListDestinations(m_global->StationCfg, &list))
+      << "no lists without the right";
   m_global->StationCfg.Features2 = 0x1;
-  EXPECT_FALSE(hotkeys::ListDestinations(*m_global, nullptr));
-  EXPECT_EQ(hotkeys::ListDestinations(*m_global, &list),
+  EXPECT_FALSE(hotkeys::ListDestinations(m_global->StationCfg, nullptr));
+  EXPECT_EQ(hotkeys::ListDestinations(m_global->StationCfg, &list),
             (std::vector<CString>{"ARCA", "EDGX", "BATS", "NSDQ", "IEX"}));
   // With the limit of four a hot key counts the empty entry toward it; a ticket's typed order
   // goes to four destinations all the same.
   m_global->StationCfg.Features5 = 0x10;
-  EXPECT_EQ(hotkeys::ListDestinations(*m_global, &list),
+  EXPECT_EQ(hotkeys::ListDestinations(m_global->StationCfg, &list),
             (std::vector<CString>{"ARCA", "EDGX", "BATS"}));
-  EXPECT_EQ(hotkeys::ListDestinations(*m_global, &list, hotkeys::EmptyListEntries::Skip),
+  EXPECT_EQ(hotkeys::ListDestinations(m_global->StationCfg, &list, hotkeys::EmptyListEntries::Skip),
             (std::vector<CString>{"ARCA", "EDGX", "BATS", "NSDQ"}));
 }
 

@@ -83,7 +83,7 @@ class SettingsSheet : public SessionTest {
 };
 
 TEST_F(SettingsSheet, EveryKeyOfEveryPageIsInTheKeyList) {
-  COeSettingsSheet sheet(*m_global, nullptr);
+  COeSettingsSheet sheet(SSheetStation::Live(), nullptr);
   int keys = 0;
   for (const SSheetPage& page : sheet.Pages()) {
     for (const SSheetKey& k : page.keys) {
@@ -103,9 +103,9 @@ TEST_F(SettingsSheet, OkWritesEveryKeyBackAsGivenAndPagesNeverOpenedChangeNothin
   ASSERT_TRUE(WriteProfileText(Layout(), "General", "UnrealPrice", "1"));
   m_global->Settings.LoadAll(false);
   RunSheet([&](CPropertySheet& sheet) { Click(&sheet, IDOK); });
-  COeSettingsSheet sheet(*m_global, nullptr);
+  COeSettingsSheet sheet(SSheetStation::Live(), nullptr);
   for (const SSheetPage& page : sheet.Pages()) {
-    if (page.written && !page.written(*m_global)) continue;
+    if (page.written && !page.written(SSheetStation::Live())) continue;
     for (const SSheetKey& k : page.keys) {
       const SettingsKey* key = CAppSettings::FindKey(k.section, k.key);
       if (!key || key->rule == KeyRule::Secret) continue;
@@ -778,7 +778,8 @@ TEST_F(SettingsSheet, ChangedOrderDefaultsArePushedOnlyWhenTheUserSaysSo) {
       if (c.answer) m_dialogs.ExpectMessageBox(c.answer, "Apply them to the order windows");
       Click(dialog, IDOK);
     });
-    const std::optional<SSettingsChange> change = COeSettingsSheet::Run(*m_global, &MainFrame());
+    const std::optional<SSettingsChange> change =
+        COeSettingsSheet::Run(SSheetStation::Live(), &MainFrame());
     for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
     EXPECT_FALSE(m_dialogs.HasUnusedScript());
     m_dialogs.Reset();
@@ -917,7 +918,8 @@ TEST_F(SettingsSheet, TheLadderQuantityIsPushedOnlyWithTheLadderRight) {
       if (right) m_dialogs.ExpectMessageBox(IDYES, "Apply them to the order windows");
       Click(dialog, IDOK);
     });
-    const std::optional<SSettingsChange> change = COeSettingsSheet::Run(*m_global, &MainFrame());
+    const std::optional<SSettingsChange> change =
+        COeSettingsSheet::Run(SSheetStation::Live(), &MainFrame());
     for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
     EXPECT_FALSE(m_dialogs.HasUnusedScript());
     m_dialogs.Reset();
@@ -995,7 +997,8 @@ TEST_F(SettingsSheet, ThePushQuestionListsTheLadderQuantityOnlyWithTheLadderRigh
       m_dialogs.ExpectMessageBox(IDNO);
       Click(dialog, IDOK);
     });
-    const std::optional<SSettingsChange> change = COeSettingsSheet::Run(*m_global, &MainFrame());
+    const std::optional<SSettingsChange> change =
+        COeSettingsSheet::Run(SSheetStation::Live(), &MainFrame());
     for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.Str();
     ASSERT_FALSE(m_dialogs.Boxes().empty());
     const auto& box = m_dialogs.Boxes().back();

@@ -284,7 +284,8 @@ l1::SHotKeyQuantitySources CLevelOneView::QuantitySources(char side, const CStri
   const int position = m_frame ? m_frame->GetPosition() : 0;
   l1::SHotKeyQuantitySources from;
   from.position = position;
-  if (HasGlobal()) from = hotkeys::PositionQuantities(TheGlobal(), position);
+  if (HasGlobal())
+    from = hotkeys::PositionQuantities(StationFormatting(), StationSettings(), position);
   from.defaultQuantity = [this, side, symbol] {
     return m_frame ? m_frame->GetDefaultQuantity(OrvGuiOrderSideCodeToString(side), symbol, false)
                    : 0;
@@ -400,7 +401,7 @@ void CLevelOneView::RunPendingHotKey() {
     return;
   }
   const auto destinations =
-      hotkeys::ListDestinations(TheGlobal(), FindMultiList(ResolveHotKeyDestination(*row)));
+      hotkeys::ListDestinations(StationConfig(), FindMultiList(ResolveHotKeyDestination(*row)));
   if (!destinations) {
     SendHotKeyOrder(*row, CString());
     return;
@@ -428,7 +429,7 @@ bool CLevelOneView::SendHotKeyOrder(const CHotKeyRow& row, const CString& overri
   input.questionOwner = this;
   input.frame = m_frame;
   CHotKeySource source(*this, root);
-  if (!hotkeys::SendHotKeyOrders(TheGlobal(), row, input, source).complete) return false;
+  if (!hotkeys::SendHotKeyOrders(row, input, source).complete) return false;
   AfterSend();
   return true;
 }

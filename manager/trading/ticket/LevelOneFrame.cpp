@@ -1261,7 +1261,7 @@ bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
   }
   m_lastOrderFault = fault;
   if (!fault) return true;
-  if (HasGlobal() && hotkeys::HandRefusedOrderToTicket(TheGlobal(), order, currentHotKey, this)) {
+  if (HasGlobal() && hotkeys::HandRefusedOrderToTicket(order, currentHotKey, this)) {
     return false;
   }
   XMessageBox(GetSafeHwnd(), LoadResText(fault), LoadResText(kTextDomeCaption), MB_ICONEXCLAMATION,

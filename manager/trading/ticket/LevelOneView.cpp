@@ -75,7 +75,7 @@ const CStringList* CLevelOneView::FindMultiList(const CString& dest) {
 
 std::optional<std::vector<CString>> CLevelOneView::MultiListDestinations(const CString& dest) {
   if (!HasGlobal()) return std::nullopt;
-  return hotkeys::ListDestinations(TheGlobal(), FindMultiList(dest),
+  return hotkeys::ListDestinations(StationConfig(), FindMultiList(dest),
                                    hotkeys::EmptyListEntries::Skip);
 }
 

@@ -34,7 +34,7 @@ void BM_SettingsSheetOk(benchmark::State& state) {
     global.Settings.QuickKeys.QtyIncs[0] = global.Settings.QuickKeys.QtyIncs[0] == 100 ? 200 : 100;
     dialogs.AnswerNextDialog(IDOK);
     const auto before = GetProfileFileWriteCount();
-    if (!COeSettingsSheet::Run(global, nullptr))
+    if (!COeSettingsSheet::Run(SSheetStation::Live(), nullptr))
       state.SkipWithError("the sheet did not end with OK");
     rewrites = GetProfileFileWriteCount() - before;
   }

@@ -1,9 +1,9 @@
 #include "manager/maint/ActLogFrame.h"
 
 #include "manager/core/frame/FrameHub.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/maint/ActLogRows.h"
 #include "manager/maint/ActivityLogView.h"
 #include "msglib/admin/LogMsgs.h"

@@ -1,9 +1,9 @@
 #include "manager/maint/OrderMaintFrame.h"
 
 #include "guilib/TextIds.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"
+#include "manager/core/session/StationWindows.h"
 #include "manager/maint/OrderMaintView.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/orders/OrderMaintMsgs.h"

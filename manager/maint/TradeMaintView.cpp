@@ -11,7 +11,6 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/MsgConversions.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"
 #include "manager/core/session/StationWindows.h"

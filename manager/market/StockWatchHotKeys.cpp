@@ -6,7 +6,6 @@
 
 #include <optional>
 
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationWindows.h"

@@ -6,6 +6,7 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
@@ -13,7 +14,6 @@
 #include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationWindows.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "guilib/ColourButton.h"
+#include "manager/risk/GroupRiskWindow.h"
 #include "manager/risk/RiskCells.h"
 #include "manager/risk/RiskWindow.h"
 #include "platform/ui/bars/PropertyPage.h"

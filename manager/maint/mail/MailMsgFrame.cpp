@@ -7,7 +7,6 @@
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/QxCmdLineInfo.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/SharedDrawing.h"
 #include "manager/core/session/StationParts.h"

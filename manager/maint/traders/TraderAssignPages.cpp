@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "manager/core/session/Global.h"
+#include "manager/core/session/StationParts.h"
+#include "manager/core/session/StationWindows.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/CommMsgs.h"
 #include "msglib/admin/StationListMsgs.h"

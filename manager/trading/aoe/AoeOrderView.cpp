@@ -17,7 +17,7 @@
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/QuoteFields.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/SharedDrawing.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"
 #include "manager/core/session/StationWindows.h"

@@ -21,7 +21,6 @@
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/QuoteFields.h"
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/core/session/StationParts.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/SharedDrawing.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"
 #include "manager/trading/monitor/SingleMonitorView.h"

@@ -16,7 +16,6 @@
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/ExeReport.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"
 #include "manager/core/session/StationWindows.h"

@@ -13,7 +13,7 @@
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
+#include "manager/core/session/SharedDrawing.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/trading/monitor/TmRows.h"
 #include "msglib/orders/OrderUpdateItem.h"

@@ -6,17 +6,18 @@
 #include <optional>
 #include <utility>
 
+#include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/OrderSides.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationWindows.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "guilib/CodeTables.h"
+#include "guilib/GridCell.h"
 #include "guilib/NumberText.h"
 #include "guilib/TextIds.h"
 #include "manager/admin/AppSettings.h"
@@ -18,7 +19,6 @@
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"
@@ -31,6 +31,7 @@
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/Button.h"
 #include "utility/OrderText.h"

@@ -16,7 +16,6 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationWindows.h"

@@ -2,7 +2,6 @@
 // order sent with them.
 
 #include "manager/admin/StationCfg.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"

@@ -25,7 +25,6 @@
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"

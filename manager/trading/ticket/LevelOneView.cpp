@@ -18,7 +18,6 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"

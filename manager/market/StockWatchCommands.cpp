@@ -20,7 +20,6 @@
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"
@@ -332,7 +331,7 @@ void CStockWatchView::OpenOrderEntry(const CString& side) {
     args.linkSource = m_frame;
     args.placeOwner = m_frame;
     args.side = side;
-    OpenInstrumentWindow(TheGlobal(), row->quoteInfo->Instrument, args, true);
+    OpenInstrumentWindow(StationWindows(), row->quoteInfo->Instrument, args, true);
     return;
   }
   if (!StationCmdLine().ListOE || list.GetSelectedCount() == 0) return;

@@ -9,7 +9,6 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationWindows.h"
@@ -216,7 +215,7 @@ void CStockWatchFrame::OpenForSelected(bool orderWindow) {
   args.symbol = m_view->GetSelectedSymbol();
   args.linkSource = this;
   args.placeOwner = this;
-  OpenInstrumentWindow(TheGlobal(), record->Instrument, args, orderWindow);
+  OpenInstrumentWindow(StationWindows(), record->Instrument, args, orderWindow);
 }
 
 void CStockWatchFrame::OnMarketWindow() { OpenForSelected(false); }

@@ -58,13 +58,13 @@ void SplitRequestSymbol(const CString& symbol, CString& root, CString& shareClas
 
 }  // namespace
 
-CString CFrameHub::RecordKeyOf(const CGlobal& global, const CString& symbol) {
+CString CFrameHub::RecordKeyOf(const CString& symbol) {
   CString dotted = symbol;
   dotted.Replace('@', '.');
   CString root;
   CString shareClass;
   if (CSymbolTests::SplitShareClass(dotted, root, shareClass)) {
-    return global.JoinShareClass(root, shareClass.IsEmpty() ? 0 : shareClass[0]);
+    return CSymbolTests::JoinShareClass(root, shareClass.IsEmpty() ? 0 : shareClass[0]);
   }
   const int at = symbol.Find('@');
   return at < 0 ? symbol : symbol.Left(at);
@@ -97,7 +97,7 @@ void CFrameHub::SendQuoteRequest(CQuoteRqstMsg& request, CBaseFrame* requester,
       }
       request.AddSym(sym, "");
       if (IsLevelOneQuote(request, sym)) {
-        const CString key = RecordKeyOf(m_global, sym);
+        const CString key = RecordKeyOf(sym);
         if (cache.FindQuoteInfo(key)) {
           cache.RemoveQuoteInfo(key);
           removed = true;
@@ -118,7 +118,7 @@ void CFrameHub::SendQuoteRequest(CQuoteRqstMsg& request, CBaseFrame* requester,
       if (cache.AttachQuoteItemList(&reply, &request)) cache.LoadQuoteList(&reply, nullptr);
     } else if (answerFromCache) {
       for (const CString& sym : request.TakeSyms()) {
-        const CQuoteInfo* record = cache.FindQuoteInfo(RecordKeyOf(m_global, sym));
+        const CQuoteInfo* record = cache.FindQuoteInfo(RecordKeyOf(sym));
         if (!record || !acceptCached || record->Sym.IsEmpty() || record->Instrument == 'F') {
           request.AddSym(sym, "");
           continue;

@@ -385,11 +385,11 @@ CBaseFrame* CGlobal::OpenDomeWindow(const SWindowArgs& args) {
   return OpenKindWindow(WindowKind::kLadder, args);
 }
 
-CBaseFrame* OpenInstrumentWindow(CGlobal& global, char instrument, const SWindowArgs& args,
+CBaseFrame* OpenInstrumentWindow(CStationWindows& windows, char instrument, const SWindowArgs& args,
                                  bool orderWindow) {
-  if (instrument == 'O') return global.OpenOptionsOeWindow(args);
-  if (instrument == 'F') return global.OpenDomeWindow(args);
-  return orderWindow ? global.OpenLevelOneWindow(args) : global.OpenLevelTwoWindow(args);
+  if (instrument == 'O') return windows.OpenOptionsOeWindow(args);
+  if (instrument == 'F') return windows.OpenDomeWindow(args);
+  return orderWindow ? windows.OpenLevelOneWindow(args) : windows.OpenLevelTwoWindow(args);
 }
 
 CBaseFrame* CGlobal::OpenLoeWindow(const CString& listName, const std::vector<CString>& symbols) {

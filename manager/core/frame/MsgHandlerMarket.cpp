@@ -132,7 +132,7 @@ void CMsgHandler::ForwardLocalRequest(CQuoteRqstMsg& request, const SSender& fro
       request.AddSym(name, "");
       if (request.Level == 1 && name.Find("@2") < 0 && request.TimeSalesType != 'T' &&
           request.TimeSalesType != 'Q') {
-        const CString key = CFrameHub::RecordKeyOf(m_global, name);
+        const CString key = CFrameHub::RecordKeyOf(name);
         if (cache.FindQuoteInfo(key)) {
           cache.RemoveQuoteInfo(key);
           removed = true;
@@ -147,7 +147,7 @@ void CMsgHandler::ForwardLocalRequest(CQuoteRqstMsg& request, const SSender& fro
       CQuoteRplyMsg reply;
       reply.GetDestFromSource(&request);
       for (const CString& name : request.TakeSyms()) {
-        const CString key = CFrameHub::RecordKeyOf(m_global, name);
+        const CString key = CFrameHub::RecordKeyOf(name);
         const CQuoteInfo* record = cache.FindQuoteInfo(key);
         if (!record || record->Sym.IsEmpty() || !record->Loaded || record->Instrument == 'F') {
           request.AddSym(name, "");

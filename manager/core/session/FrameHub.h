@@ -225,7 +225,7 @@ class CFrameHub {
   void SendRegistration(CRegisterMsg* msg, CBaseFrame* requester, bool force = false);
   void RequestTradeList(CTradeListRqstMsg& request, CBaseFrame* requester);
   // The key of the quote-record map for a request symbol ("IBM@*" is "IBM", "BRK@B" "BRK.B").
-  static CString RecordKeyOf(const CGlobal& global, const CString& symbol);
+  static CString RecordKeyOf(const CString& symbol);
   // The service name with a three-character suffix inserted before its last character, or
   // `emptyForm` filled with the suffix when the name is empty.
   static CString InsertSuffix(const CString& object, const CString& suffix, const char* emptyForm);

@@ -25,7 +25,6 @@
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyActionIds.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"
@@ -630,7 +629,7 @@ void COptionsChainFrame::CancelQuotes(const std::vector<CString>& wireSymbols) {
   request.SnapQuote = false;
   request.FundamentalData = 1;
   for (const CString& wire : wireSymbols) {
-    const CString key = CFrameHub::RecordKeyOf(TheGlobal(), wire);
+    const CString key = CFrameHub::RecordKeyOf(wire);
     if (m_spreadView && m_spreadView->UsesQuote(key)) continue;
     if (m_view && m_view->Chain().Shows(key)) continue;
     request.AddSym(wire, "");

@@ -7,7 +7,6 @@
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"
@@ -450,14 +449,14 @@ void CScannerView::ActOnLine(int gridRow) {
       SendToOrderWindow();
       return;
     case 3:
-      OpenInstrumentWindow(TheGlobal(), instrument, args, true);
+      OpenInstrumentWindow(StationWindows(), instrument, args, true);
       return;
     case 4:
-      OpenInstrumentWindow(TheGlobal(), instrument, args, false);
+      OpenInstrumentWindow(StationWindows(), instrument, args, false);
       return;
     case 5:
       if (special) {
-        OpenInstrumentWindow(TheGlobal(), instrument, args, true);
+        OpenInstrumentWindow(StationWindows(), instrument, args, true);
       } else {
         windows.OpenMiniOeWindow(symbol);
       }

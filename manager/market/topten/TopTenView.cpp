@@ -15,7 +15,6 @@
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/FrameHub.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"
@@ -33,6 +32,7 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/services/Clipboard.h"
@@ -664,7 +664,7 @@ void CTopTenView::OpenOrder(const CSwRow& row, UINT sideText) {
   SWindowArgs args;
   args.symbol = row.symbol;
   args.side = LoadResText(sideText);
-  OpenInstrumentWindow(TheGlobal(), row.quoteInfo->Instrument, args, true);
+  OpenInstrumentWindow(StationWindows(), row.quoteInfo->Instrument, args, true);
 }
 
 void CTopTenView::OnOrder(UINT id) {
@@ -737,7 +737,7 @@ void CTopTenView::OnLButtonDblClk(UINT flags, CPoint point) {
       // Options and futures open their own order windows.
       SWindowArgs args;
       args.symbol = row->symbol;
-      OpenInstrumentWindow(TheGlobal(), row->quoteInfo->Instrument, args, false);
+      OpenInstrumentWindow(StationWindows(), row->quoteInfo->Instrument, args, false);
       return;
     }
     case 5: {

@@ -15,7 +15,6 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/SymbolTests.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"
@@ -337,7 +336,7 @@ void CPositionSummaryFrame::OpenForSelected(bool orderWindow) {
     args.account = record->Acct;
     args.placeOwner = this;
   }
-  OpenInstrumentWindow(TheGlobal(), record->Instrument, args, orderWindow);
+  OpenInstrumentWindow(StationWindows(), record->Instrument, args, orderWindow);
 }
 
 void CPositionSummaryFrame::OnMarketWindow() { OpenForSelected(false); }

@@ -429,7 +429,7 @@ void CPositionSummaryView::OpenOrderWindow(const CString& side, RowPart part, bo
     args.quantity = PartQuantity(part, record->Position);
     args.linkSource = m_frame;
     args.placeOwner = m_frame;
-    OpenInstrumentWindow(TheGlobal(), record->Instrument, args, true);
+    OpenInstrumentWindow(StationWindows(), record->Instrument, args, true);
     return;
   }
   if (!StationCmdLine().ListOE || list.GetSelectedCount() == 0) return;

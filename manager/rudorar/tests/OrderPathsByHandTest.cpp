@@ -119,8 +119,11 @@ const SOrderPath kOrderPaths[] = {
 // The files of the tree that send orders: those that call the checker's entries, and those that
 // build an order message and write to the order server.
 std::set<std::string> OrderSendingFiles(const std::filesystem::path& manager) {
-  static const char* const kEntries[] = {"FrameHub.SendOrder(", "CheckAndSend(", "SendChecked(",
-                                         "AdmitRecordRequest(", "m_orderHost->SendOrder("};
+  // The frame hub is reached as the central object's member, through StationHub() or a local
+  // reference named hub.
+  static const char* const kEntries[] = {
+      "FrameHub.SendOrder(", "Hub().SendOrder(",    "hub.SendOrder(",         "CheckAndSend(",
+      "SendChecked(",        "AdmitRecordRequest(", "m_orderHost->SendOrder("};
   static const std::regex kOrderMessage(R"(\bCOrder(Msg|MaintRqstMsg)\s+\w+\s*[;({=])");
   std::set<std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(manager)) {

@@ -231,6 +231,27 @@ TEST(FolderOrderTest, TheTreeKeepsTheDeclaredOrderWithoutCycles) {
   EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
+// The central object's header is for the places that put the whole station together; a window
+// takes the narrow parts it uses (core/session/StationParts.h). The files named below open the
+// main window's firm-table dialogs, which are built over the whole station.
+TEST(FolderOrderTest, TheCentralObjectIsIncludedOnlyWhereTheWholeStationIsMeant) {
+  const fs::path root = ORV_SOURCE_DIR;
+  const std::set<std::string> wholeStationFolders = {"manager/core/session", "manager/core/frame",
+                                                     "manager/core/app"};
+  const std::set<std::string> wholeStationFiles = {
+      "manager/rudorar/main.cpp", "manager/market/brokers/BobWindow.cpp",
+      "manager/trading/hotkeys/OeSettingsSheet.cpp", "manager/trading/positions/PsRowRequests.cpp"};
+  std::vector<std::string> problems;
+  for (const SInclude& include : ReadIncludes(root, {"manager"})) {
+    if (include.target != "manager/core/session/Global.h") continue;
+    if (wholeStationFolders.count(Folder(include.file)) || wholeStationFiles.count(include.file)) {
+      continue;
+    }
+    problems.push_back(Describe(include));
+  }
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
 // A small tree of its own: each case adds one include to it and expects the check to name it.
 TEST(FolderOrderTest, NamesTheIncludeThatBreaksTheOrder) {
   const std::string document =

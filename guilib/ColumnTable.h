@@ -2,9 +2,9 @@
 // A list window's columns declared as one table: one row per column with the id the stored
 // settings and the filter files use, its title, alignment and starting width, and the functions
 // of its cells (the text, the sort order and the number that sorts faster, the value a filter
-// condition tests, the colour of its text). A window keeps one table per kind of row it lists;
-// the list-window base (manager/core/lists/ListWindowView.h) builds the list's columns from it and
-// asks it for every cell, so nothing switches on column numbers.
+// condition tests, the colour of its text or the whole look of its cell). A window keeps one table
+// per kind of row it lists; the list-window base (manager/core/lists/ListWindowView.h) builds the
+// list's columns from it and asks it for every cell, so nothing switches on column numbers.
 //
 // A table is written once, as a constant array of SColumn rows, and wrapped in a CColumnTable,
 // which finds a row by id. What a row's functions read besides the row (station switches,
@@ -17,25 +17,10 @@
 #include <vector>
 
 #include "guilib/ColumnIds.h"
+#include "guilib/ColumnLook.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "platform/ui/wrappers/ListCtrl.h"
-
-enum class ColumnAlign : unsigned char { kLeft, kCenter, kRight };
-
-// The list column format (LVCFMT_*) and the text format (DT_*) of an alignment.
-int ListColumnFormat(ColumnAlign align);
-UINT DrawTextFormat(ColumnAlign align);
-
-// A column's title: a text of the language pack, or a text of its own where the pack has none.
-struct SColumnTitle {
-  constexpr SColumnTitle(UINT text) : text(text) {}      // NOLINT(google-explicit-constructor)
-  constexpr SColumnTitle(const char* own) : own(own) {}  // NOLINT(google-explicit-constructor)
-  CString Text() const;
-
-  UINT text = 0;
-  const char* own = nullptr;
-};
 
 // The value a filter condition on a column tests in a row: a text made for the test, or a text
 // field of the row read where it is (a filter pass over every row copies nothing), or a number.
@@ -72,6 +57,9 @@ struct SColumnCells {
   // The column's text in a totals row, whose record holds the sums of the listed rows; a column
   // without it shows no total.
   CString (*total)(const Row&, const Context&) = nullptr;
+  // The colours the column gives the row's cell, changing those the window starts it with; false
+  // when it keeps them. A column without it gives its cells only `colour`'s text colour.
+  bool (*look)(const Row&, const Context&, SCellLook&) = nullptr;
 };
 
 template <class Row, class Context>
@@ -193,6 +181,14 @@ class CColumnTable {
     const Column* column = Find(id);
     return column && column->cells.colour && m_rules.present(row) &&
            column->cells.colour(row, ctx, colour);
+  }
+  // The look of the row's cell in the column, starting from `look`, the window's; false when the
+  // column keeps it.
+  bool Look(const Row& row, int id, const Context& ctx, SCellLook& look) const {
+    const Column* column = Find(id);
+    if (!column || !m_rules.present(row)) return false;
+    if (column->cells.look) return column->cells.look(row, ctx, look);
+    return column->cells.colour && column->cells.colour(row, ctx, look.text);
   }
 
   // Rows that keep a `double sortKey` may be sorted by keys; others always compare.

@@ -528,7 +528,7 @@ bool PlaceChainColumn(int from, int to, SChainColumnMove& move) {
 
 namespace {
 // A tick's highlight in the chosen style; false when the tick went neither way.
-bool ChainTickLook(char tick, int style, const SChainPalette& palette, SChainCellLook& look) {
+bool ChainTickLook(char tick, int style, const SChainPalette& palette, SCellLook& look) {
   if (tick != 'U' && tick != 'D') return false;
   const bool up = tick == 'U';
   if (style == 3) {
@@ -546,46 +546,6 @@ bool ChainTickLook(char tick, int style, const SChainPalette& palette, SChainCel
 }
 }  // namespace
 
-SChainCellLook ChainCellLook(const COcRow* side, const COcRow& underlying, int column,
-                             const SChainSettings& settings, const SChainPalette& palette,
-                             COLORREF stripe) {
-  SChainCellLook look{palette.text, stripe, 0, false};
-  const bool call = column < chain_col::kPutBase;
-  const CQuoteInfo* q = side ? side->quoteInfo.get() : nullptr;
-  // At the money exactly neither side is in the money.
-  if (settings.showInTheMoney && q && underlying.quoteInfo) {
-    const double spot = underlying.quoteInfo->LastPrice;
-    if (call ? q->StrikePrice() < spot : q->StrikePrice() > spot) look.back = palette.inTheMoney;
-  }
-  if (!q) return look;
-  const int id = column % chain_col::kPutBase;
-  // With finite highlights a tick shows only while its counter runs.
-  auto ticking = [&](bool on, int counter) {
-    return on && (!settings.finiteHilite || counter > 0);
-  };
-  int position = 0;
-  if (id == chain_col::kSymbol && !q->ExpiryValid) {
-    look.text = RGB(0, 0, 0);
-    look.back = palette.unknown;
-  } else if (id == chain_col::kLast) {
-    if (ticking(settings.hiliteLast, side->hiliteLast))
-      ChainTickLook(q->LastTick, settings.hiliteStyle, palette, look);
-  } else if (id == chain_col::kBid || id == chain_col::kAsk) {
-    const bool bid = id == chain_col::kBid;
-    if (ticking(settings.hiliteBidAsk, bid ? side->hiliteBid : side->hiliteAsk))
-      ChainTickLook(bid ? q->BidTick : q->AskTick, settings.hiliteStyle, palette, look);
-  } else if (id == chain_col::kPosition && ChainRowPosition(*side, position) && position != 0) {
-    look.text = position > 0 ? palette.accent : palette.neg;
-  } else if (double greek = 0; (id == chain_col::kPosDelta || id == chain_col::kPosGamma ||
-                                id == chain_col::kPosTheta) &&
-                               ChainPositionGreek(*side, id, greek) && greek != 0) {
-    look.text = greek > 0 ? palette.accent : palette.neg;
-  } else if (id == chain_col::kNetChange && q->NetChange != 0) {
-    look.text = q->NetChange > 0 ? palette.pos : palette.neg;
-  }
-  return look;
-}
-
 CString ChainStrikeText(double strike) { return QuoteToString(strike, false, 2, 0, false, true); }
 
 CString ExpiryKindSuffix(int kind) {
@@ -596,13 +556,16 @@ CString ExpiryKindSuffix(int kind) {
 
 namespace {
 
-// What an option cell reads besides its row, whose quote it is asked for only when it has one.
+// What an option cell reads besides its row, whose quote it is asked for only when it has one:
+// its text the format, its look the settings and the palette.
 struct SChainCells {
   const COcRow& underlying;
   const SChainTextFormat& format;
+  const SChainSettings* settings = nullptr;
+  const SChainPalette* palette = nullptr;
 };
 
-using ChainTextColumn = SGridColumn<COcRow, SChainCells>;
+using ChainColumn = SGridColumn<COcRow, SChainCells>;
 
 // The market permissions a cell needs: the first for trades and the model's values, the second
 // for the bid and ask.
@@ -705,19 +668,74 @@ CString ChainMultiplierCell(const COcRow& row, const SChainCells& cells) {
              : ChainFixed(multiplier, 0);
 }
 
-const ChainTextColumn kChainTextColumns[] = {
-    {chain_col::kSymbol, &ChainSymbolCell},
-    {chain_col::kLast, &ChainLastCell},
+// --- Cell looks: what a column changes of the look its cell starts with --------------------------
+
+// With finite highlights a tick shows only while its counter runs.
+bool ChainTicking(const SChainCells& cells, bool on, int counter) {
+  return on && (!cells.settings->finiteHilite || counter > 0);
+}
+
+// A series whose expiry is not known.
+bool ChainSymbolLook(const COcRow& row, const SChainCells& cells, SCellLook& look) {
+  if (row.quoteInfo->ExpiryValid) return false;
+  look.text = RGB(0, 0, 0);
+  look.back = cells.palette->unknown;
+  return true;
+}
+
+bool ChainLastLook(const COcRow& row, const SChainCells& cells, SCellLook& look) {
+  const SChainSettings& s = *cells.settings;
+  return ChainTicking(cells, s.hiliteLast, row.hiliteLast) &&
+         ChainTickLook(row.quoteInfo->LastTick, s.hiliteStyle, *cells.palette, look);
+}
+
+template <bool Bid>
+bool ChainQuoteSideLook(const COcRow& row, const SChainCells& cells, SCellLook& look) {
+  const SChainSettings& s = *cells.settings;
+  const CQuoteInfo& q = *row.quoteInfo;
+  return ChainTicking(cells, s.hiliteBidAsk, Bid ? row.hiliteBid : row.hiliteAsk) &&
+         ChainTickLook(Bid ? q.BidTick : q.AskTick, s.hiliteStyle, *cells.palette, look);
+}
+
+// A held position and its greeks stand out by their sign.
+bool ChainSignLook(double value, COLORREF positive, const SChainCells& cells, SCellLook& look) {
+  if (value == 0) return false;
+  look.text = value > 0 ? positive : cells.palette->neg;
+  return true;
+}
+
+bool ChainPositionLook(const COcRow& row, const SChainCells& cells, SCellLook& look) {
+  int position = 0;
+  return ChainRowPosition(row, position) &&
+         ChainSignLook(position, cells.palette->accent, cells, look);
+}
+
+template <int Id>
+bool ChainPositionGreekLook(const COcRow& row, const SChainCells& cells, SCellLook& look) {
+  double greek = 0;
+  return ChainPositionGreek(row, Id, greek) &&
+         ChainSignLook(greek, cells.palette->accent, cells, look);
+}
+
+bool ChainNetChangeLook(const COcRow& row, const SChainCells& cells, SCellLook& look) {
+  return ChainSignLook(row.quoteInfo->NetChange, cells.palette->pos, cells, look);
+}
+
+const ChainColumn kChainColumns[] = {
+    {chain_col::kSymbol, &ChainSymbolCell, &ChainSymbolLook},
+    {chain_col::kLast, &ChainLastCell, &ChainLastLook},
     {chain_col::kLastSize, &ChainSizeCell<&CQuoteInfo::LastSize, &ChainTrades>},
     {chain_col::kBidSize, &ChainSizeCell<&CQuoteInfo::BidSize, &ChainBook>},
-    {chain_col::kBid, &ChainPriceCell<&CQuoteInfo::BidPrice, &ChainBook>},
-    {chain_col::kAsk, &ChainPriceCell<&CQuoteInfo::AskPrice, &ChainBook>},
+    {chain_col::kBid, &ChainPriceCell<&CQuoteInfo::BidPrice, &ChainBook>,
+     &ChainQuoteSideLook<true>},
+    {chain_col::kAsk, &ChainPriceCell<&CQuoteInfo::AskPrice, &ChainBook>,
+     &ChainQuoteSideLook<false>},
     {chain_col::kAskSize, &ChainSizeCell<&CQuoteInfo::AskSize, &ChainBook>},
     {chain_col::kVolume, &ChainVolumeCell},
     {chain_col::kOpenInterest, &ChainOpenInterestCell},
     {chain_col::kLastMarket, &ChainMarketCell<&CQuoteInfo::LastMarket>},
     {chain_col::kBidMarket, &ChainMarketCell<&CQuoteInfo::BidMarket>},
-    {chain_col::kPosition, &ChainPositionCell},
+    {chain_col::kPosition, &ChainPositionCell, &ChainPositionLook},
     {chain_col::kDelta, &ChainModelCell<chain_col::kDelta>},
     {chain_col::kGamma, &ChainModelCell<chain_col::kGamma>},
     {chain_col::kTheta, &ChainModelCell<chain_col::kTheta>},
@@ -726,21 +744,24 @@ const ChainTextColumn kChainTextColumns[] = {
     {chain_col::kTheo, &ChainModelCell<chain_col::kTheo>},
     {chain_col::kImpliedVol, &ChainImpliedVolCell},
     {chain_col::kVolUsed, &ChainVolUsedCell},
-    {chain_col::kPosDelta, &ChainPositionGreekCell<chain_col::kPosDelta>},
+    {chain_col::kPosDelta, &ChainPositionGreekCell<chain_col::kPosDelta>,
+     &ChainPositionGreekLook<chain_col::kPosDelta>},
     {chain_col::kClose, &ChainPriceCell<&CQuoteInfo::ClosePrice, &ChainTrades>},
-    {chain_col::kNetChange, &ChainNetChangeCell},
+    {chain_col::kNetChange, &ChainNetChangeCell, &ChainNetChangeLook},
     {chain_col::kHigh, &ChainPriceCell<&CQuoteInfo::HighPrice, &ChainTrades>},
     {chain_col::kLow, &ChainPriceCell<&CQuoteInfo::LowPrice, &ChainTrades>},
     {chain_col::kUnderlyingVol, &ChainUnderlyingVolCell},
-    {chain_col::kPosGamma, &ChainPositionGreekCell<chain_col::kPosGamma>},
+    {chain_col::kPosGamma, &ChainPositionGreekCell<chain_col::kPosGamma>,
+     &ChainPositionGreekLook<chain_col::kPosGamma>},
     {chain_col::kContractSize, &ChainContractSizeCell},
     {chain_col::kMultiplier, &ChainMultiplierCell},
-    {chain_col::kPosTheta, &ChainPositionGreekCell<chain_col::kPosTheta>},
+    {chain_col::kPosTheta, &ChainPositionGreekCell<chain_col::kPosTheta>,
+     &ChainPositionGreekLook<chain_col::kPosTheta>},
 };
-static_assert(std::size(kChainTextColumns) == chain_col::kSideCount);
+static_assert(std::size(kChainColumns) == chain_col::kSideCount);
 
-const CGridColumnTable<COcRow, SChainCells>& ChainTextColumns() {
-  static const CGridColumnTable<COcRow, SChainCells> table{kChainTextColumns};
+const CGridColumnTable<COcRow, SChainCells>& ChainColumns() {
+  static const CGridColumnTable<COcRow, SChainCells> table{kChainColumns};
   return table;
 }
 
@@ -751,7 +772,23 @@ CString ChainCellText(const COcRow& row, const COcRow& underlying, int column,
   if (!row.quoteInfo) return CString();
   const int id = column >= chain_col::kPutBase ? column - chain_col::kPutBase : column;
   // A symbol or a figure longer than a cell takes is cut, never written past its room.
-  return ChainTextColumns()
-      .Text(row, id, SChainCells{underlying, format})
-      .LeftWhole(kChainCellChars);
+  return ChainColumns().Text(row, id, SChainCells{underlying, format}).LeftWhole(kChainCellChars);
+}
+
+SChainCellLook ChainCellLook(const COcRow* side, const COcRow& underlying, int column,
+                             const SChainSettings& settings, const SChainPalette& palette,
+                             COLORREF stripe) {
+  SChainCellLook look{palette.text, stripe, 0, false};
+  const bool call = column < chain_col::kPutBase;
+  const CQuoteInfo* q = side ? side->quoteInfo.get() : nullptr;
+  // At the money exactly neither side is in the money.
+  if (settings.showInTheMoney && q && underlying.quoteInfo) {
+    const double spot = underlying.quoteInfo->LastPrice;
+    if (call ? q->StrikePrice() < spot : q->StrikePrice() > spot) look.back = palette.inTheMoney;
+  }
+  if (!q) return look;
+  const SChainTextFormat format;
+  ChainColumns().Look(*side, column % chain_col::kPutBase,
+                      SChainCells{underlying, format, &settings, &palette}, look);
+  return look;
 }

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "guilib/ColumnLook.h"
 #include "manager/core/cache/OptionCalc.h"
 #include "manager/quotes/SwRow.h"
 #include "platform/base/String.h"
@@ -296,15 +297,11 @@ struct SChainPalette {
 };
 
 // One drawing's colours of an option cell; `framed` asks for a frame around it.
-struct SChainCellLook {
-  COLORREF text = 0;
-  COLORREF back = 0;
-  COLORREF frame = 0;
-  bool framed = false;
-};
+using SChainCellLook = SCellLook;
 
 // The look of the option cell `column` (0-29 calls, 100-129 puts) of `side` (null: none) on a
-// line striped `stripe`: in-the-money background, tick highlights by style, sign colours.
+// line striped `stripe`: in-the-money background, then what the column changes (tick highlights
+// by style, sign colours).
 SChainCellLook ChainCellLook(const COcRow* side, const COcRow& underlying, int column,
                              const SChainSettings& settings, const SChainPalette& palette,
                              COLORREF stripe);

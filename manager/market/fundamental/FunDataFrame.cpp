@@ -94,7 +94,7 @@ CFunDataFrame::CFunDataFrame() : CBaseFrame(kKind) {
   NameWindowInCaption();
   CString section = kFunDataTemplateSection;
   if (HasGlobal()) {
-    section.Format("FunData-%d", StationWindows().GetInstanceNumber(kKind));
+    section = InstanceSection("FunData", StationWindows().GetInstanceNumber(kKind));
     // The base has listed this window already.
     m_firstOfKind = StationWindows().CountWindows(kKind) <= 1;
   }

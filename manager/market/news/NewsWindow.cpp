@@ -105,7 +105,7 @@ CNewsFrame::CNewsFrame() : CBaseFrame(kKind) {
   CString section = "News-0";
   if (HasGlobal()) {
     CStationWindows& windows = StationWindows();
-    section.Format("News-%d", windows.GetInstanceNumber(kKind));
+    section = InstanceSection("News", windows.GetInstanceNumber(kKind));
     if (const SWindowArgs* args = windows.GetOpeningArgs()) m_startSymbol = args->symbol;
     // The first window of a layout that holds none takes what the last closed window left.
     if (section == "News-1") {

@@ -165,22 +165,40 @@ CString ScannerRowText(const CScannerRow& row, const SScannerCells&) {
 
 CString ScannerSymbol(const CScannerRow& row, const SScannerCells&) { return row.event.Symbol; }
 
-const SGridColumn<CScannerRow, SScannerCells> kScannerColumnTexts[] = {
-    {kScannerTimeColumn, &ScannerRowText<&CScannerRow::timeText>},
-    {kScannerSymbolColumn, &ScannerSymbol},
-    {kScannerValueColumn, &ScannerRowText<&CScannerRow::valueText>},
-    {kScannerTriggerColumn, &ScannerRowText<&CScannerRow::triggerText>},
+const SGridColumn<CScannerRow, SScannerCells> kScannerColumnRows[] = {
+    {.id = kScannerTimeColumn,
+     .text = &ScannerRowText<&CScannerRow::timeText>,
+     .title = 2679U,
+     .align = ColumnAlign::kLeft},
+    {.id = kScannerSymbolColumn,
+     .text = &ScannerSymbol,
+     .title = 2619U,
+     .align = ColumnAlign::kLeft},
+    {.id = kScannerValueColumn,
+     .text = &ScannerRowText<&CScannerRow::valueText>,
+     .title = 5012U,
+     .align = ColumnAlign::kRight},
+    {.id = kScannerTriggerColumn,
+     .text = &ScannerRowText<&CScannerRow::triggerText>,
+     .title = 8750U,
+     .align = ColumnAlign::kLeft},
 };
 
-const CGridColumnTable<CScannerRow, SScannerCells>& ScannerColumnTexts() {
-  static const CGridColumnTable<CScannerRow, SScannerCells> table{kScannerColumnTexts};
+const CGridColumnTable<CScannerRow, SScannerCells>& ScannerColumns() {
+  static const CGridColumnTable<CScannerRow, SScannerCells> table{kScannerColumnRows};
   return table;
 }
 
 }  // namespace
 
+CString ScannerColumnTitle(int columnType) { return ScannerColumns().Title(columnType); }
+
+bool ScannerRightAligned(int columnType) {
+  return ScannerColumns().Align(columnType, ColumnAlign::kRight) == ColumnAlign::kRight;
+}
+
 CString CScannerRow::Text(int columnType) const {
-  const auto& table = ScannerColumnTexts();
+  const auto& table = ScannerColumns();
   // A type of no column shows the trigger, as the last column does.
   return table.Text(*this, table.Has(columnType) ? columnType : kScannerTriggerColumn, {});
 }

@@ -37,6 +37,10 @@ enum ScannerColumn : int {
   kScannerTriggerColumn = 3,
 };
 constexpr int kScannerColumns = 4;
+// A column type's heading (empty for a type of no column), and whether its cells are aligned
+// right: the value's, and those of a type of no column.
+CString ScannerColumnTitle(int columnType);
+bool ScannerRightAligned(int columnType);
 constexpr int kScannerLines = 150;
 
 class CScannerRow {

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr UINT kScannerColumnTitles[kScannerColumns] = {2679, 2619, 5012, 8750};
 // The kinds' names, in kind order.
 constexpr UINT kScannerTriggerTexts[kScannerTriggerKinds] = {8754, 8755, 8756, 8757, 8758};
 constexpr UINT kScannerLeftFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
@@ -42,8 +41,6 @@ constexpr int kScannerCellMargin = 6;
 constexpr int kScannerHeaderPercent = 144;
 constexpr int kScannerShownAgainWidth = 70;
 constexpr SClickMenuPopup kScannerMenuPopups[] = {{0, 2613}, {1, 2614}};
-
-bool ScannerRightAligned(int type) { return type < 0 || type >= kScannerColumns || type == 2; }
 
 }  // namespace
 
@@ -284,7 +281,7 @@ void CScannerView::SetGridColumn(int index, const COrvColumn& column) {
   const bool known = type >= 0 && type < kScannerColumns;
   grid.SetItemFormat(0, index,
                      ScannerRightAligned(type) ? kScannerRightFormat : kScannerLeftFormat);
-  grid.SetItemText(0, index, known ? LoadResText(kScannerColumnTitles[type]) : CString());
+  grid.SetItemText(0, index, ScannerColumnTitle(type));
   grid.SetColumnWidth(index, std::max(column.Width, 0));
   if (known) m_columnOf[static_cast<std::size_t>(type)] = index;
 }

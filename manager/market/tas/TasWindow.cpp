@@ -193,7 +193,7 @@ CTasFrame::CTasFrame() : CBaseFrame(kKind) {
   CString section = "TimeAndSales-0";
   if (HasGlobal()) {
     CStationWindows& windows = StationWindows();
-    section.Format("TimeAndSales-%d", windows.GetInstanceNumber(kKind));
+    section = InstanceSection("TimeAndSales", windows.GetInstanceNumber(kKind));
     if (const SWindowArgs* args = windows.GetOpeningArgs()) m_startSymbol = args->symbol;
     // The base has listed this window already.
     m_firstOfKind = windows.CountWindows(kKind) <= 1;

@@ -5,7 +5,9 @@
 
 #include "guilib/TextIds.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/quotes/SwRow.h"
 
 namespace {
@@ -75,6 +77,208 @@ char TopTenRowTick(const STopTenSettings& s, const CSwRow& row, const CQuoteInfo
 COLORREF TopTenBlueInverted(COLORREF colour) {
   return RGB(GetRValue(colour), GetGValue(colour), 255 - GetBValue(colour));
 }
+
+using TopTenColumn = SColumn<CSwRow, STopTenCells>;
+
+// Only the symbol shows on a row without its quote or while the station is down.
+bool TopTenQuoted(const CSwRow& row, const STopTenCells& ctx) {
+  return row.quoteInfo && ctx.formatting;
+}
+
+bool TopTenQuotes2(const CSwRow& row) { return (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0; }
+
+CString TopTenSymbol(const CSwRow& row, const STopTenCells&) { return row.symbol; }
+
+// A text the row keeps as its quote changes.
+template <int Text>
+CString TopTenKept(const CSwRow& row, const STopTenCells& ctx) {
+  return TopTenQuoted(row, ctx) ? row.texts[Text] : CString();
+}
+
+// A price of the quote, shown where the row may show quotes.
+template <auto Field>
+CString TopTenQuotePrice(const CSwRow& row, const STopTenCells& ctx) {
+  if (!TopTenQuoted(row, ctx) || !TopTenQuotes2(row)) return {};
+  return ctx.formatting->FormatPriceEx((*row.quoteInfo).*Field, ctx.decimals);
+}
+
+template <auto Field>
+CString TopTenQuoteSize(const CSwRow& row, const STopTenCells& ctx) {
+  if (!TopTenQuoted(row, ctx) || !TopTenQuotes2(row)) return {};
+  return TopTenSizeText((*row.quoteInfo).*Field, ctx.appSettings->General.SizeHundreds);
+}
+
+CString TopTenBidAskSizes(const CSwRow& row, const STopTenCells& ctx) {
+  if (!TopTenQuoted(row, ctx) || !TopTenQuotes2(row)) return {};
+  return TopTenQuoteSize<&CQuoteInfo::BidSize>(row, ctx) + "x" +
+         TopTenQuoteSize<&CQuoteInfo::AskSize>(row, ctx);
+}
+
+// --- Cell looks: what a column changes of the colours its cell starts with ----------------------
+// Every cell starts with the text colour and the row's background; in row highlighting
+// (TopTenCellColours) no column changes them.
+
+bool TopTenSetLook(std::pair<COLORREF, COLORREF> colours, SCellLook& look) {
+  look.text = colours.first;
+  look.back = colours.second;
+  return true;
+}
+
+// The colours of a figure by the sign of its change.
+std::pair<COLORREF, COLORREF> TopTenSignColours(const STopTenSettings& s, char tick,
+                                                std::pair<COLORREF, COLORREF> start) {
+  if (tick == 'D') return {s.negColor, start.second};
+  if (tick == 'U') return {s.posColor, start.second};
+  return start;
+}
+
+// A change column shows its change's sign whether or not cells are highlighted.
+template <auto Tick>
+bool TopTenChangeLook(const CSwRow& row, const STopTenCells& ctx, SCellLook& look) {
+  return TopTenSetLook(TopTenSignColours(*ctx.settings, row.*Tick, {look.text, look.back}), look);
+}
+
+// The quote of a row whose cells are highlighted one by one (style 3); null otherwise.
+const CQuoteInfo* TopTenLitRecord(const CSwRow& row, const STopTenCells& ctx) {
+  return ctx.settings->hiliteType == 3 ? row.quoteInfo.get() : nullptr;
+}
+
+bool TopTenLastLit(const STopTenSettings& s, const CSwRow& row) {
+  return s.hiliteLast && (!s.finiteHilite || row.hiliteLast > 0);
+}
+
+bool TopTenSymbolLook(const CSwRow& row, const STopTenCells& ctx, SCellLook& look) {
+  const STopTenSettings& s = *ctx.settings;
+  if (!TopTenLitRecord(row, ctx) || !s.hiliteSymbol) return false;
+  return TopTenSetLook(TopTenSignColours(s, row.netChangeTick, {look.text, look.back}), look);
+}
+
+// The last price and the last sale: their tick while lit, else blue inverted before the open.
+bool TopTenLastLook(const CSwRow& row, const STopTenCells& ctx, SCellLook& look) {
+  const STopTenSettings& s = *ctx.settings;
+  const CQuoteInfo* record = TopTenLitRecord(row, ctx);
+  if (!record) return false;
+  if (TopTenLastLit(s, row)) {
+    return TopTenSetLook(TopTenTickColours(s, record->LastTick, {look.text, look.back}), look);
+  }
+  if (record->OpenPrice != 0) return false;
+  look.text = TopTenBlueInverted(s.textColor);
+  return true;
+}
+
+bool TopTenLastChangeLook(const CSwRow& row, const STopTenCells& ctx, SCellLook& look) {
+  const STopTenSettings& s = *ctx.settings;
+  if (!TopTenLitRecord(row, ctx) || !TopTenLastLit(s, row)) return false;
+  return TopTenSetLook(TopTenTickColours(s, row.netChangeTick, {look.text, look.back}), look);
+}
+
+template <bool Bid>
+bool TopTenQuoteSideLook(const CSwRow& row, const STopTenCells& ctx, SCellLook& look) {
+  const STopTenSettings& s = *ctx.settings;
+  const CQuoteInfo* record = TopTenLitRecord(row, ctx);
+  const int countdown = Bid ? row.hiliteBid : row.hiliteAsk;
+  if (!record || !s.hiliteBidAsk || (s.finiteHilite && countdown <= 0)) return false;
+  const char tick = Bid ? record->BidTick : record->AskTick;
+  return TopTenSetLook(TopTenTickColours(s, tick, {look.text, look.back}), look);
+}
+
+// A new high or low while its countdown runs.
+template <bool High>
+bool TopTenHighLowLook(const CSwRow& row, const STopTenCells& ctx, SCellLook& look) {
+  const STopTenSettings& s = *ctx.settings;
+  const int countdown = High ? row.hiliteHigh : row.hiliteLow;
+  if (!TopTenLitRecord(row, ctx) || !s.hiliteHiLow || countdown <= 0) return false;
+  return TopTenSetLook(TopTenTickColours(s, High ? 'U' : 'D', {look.text, look.back}), look);
+}
+
+constexpr ColumnAlign kTopTenLeft = ColumnAlign::kLeft;
+constexpr ColumnAlign kTopTenCentre = ColumnAlign::kCenter;
+constexpr ColumnAlign kTopTenRight = ColumnAlign::kRight;
+
+// Ids are stored in the settings. The status (12) and the two history columns (14, 15) are
+// drawn; 13, 18, 26, 27 and 28 are values this list does not carry. Starting widths of -1 are
+// the columns that start hidden.
+const TopTenColumn kTopTenColumns[] = {
+    {0,
+     2619U,
+     kTopTenLeft,
+     kTopTenDefaultWidth,
+     {.text = &TopTenSymbol, .look = &TopTenSymbolLook}},
+    {1,
+     8401U,
+     kTopTenRight,
+     kTopTenPriceWidth,
+     {.text = &TopTenKept<CSwRow::kTxtLast>, .look = &TopTenLastLook}},
+    {2,
+     2835U,
+     kTopTenRight,
+     kTopTenPriceWidth,
+     {.text = &TopTenKept<CSwRow::kTxtNetChange>,
+      .look = &TopTenChangeLook<&CSwRow::netChangeTick>}},
+    {3,
+     2841U,
+     kTopTenRight,
+     kTopTenDefaultWidth,
+     {.text = &TopTenKept<CSwRow::kTxtNetChangePct>,
+      .look = &TopTenChangeLook<&CSwRow::netChangeTick>}},
+    {4,
+     7333U,
+     kTopTenRight,
+     kTopTenPriceWidth,
+     {.text = &TopTenQuotePrice<&CQuoteInfo::BidPrice>, .look = &TopTenQuoteSideLook<true>}},
+    {5,
+     7334U,
+     kTopTenRight,
+     kTopTenPriceWidth,
+     {.text = &TopTenQuotePrice<&CQuoteInfo::AskPrice>, .look = &TopTenQuoteSideLook<false>}},
+    {6, 2609U, kTopTenCentre, kTopTenDefaultWidth, {&TopTenBidAskSizes}},
+    {7, 2840U, kTopTenRight, kTopTenVolumeWidth, {&TopTenKept<CSwRow::kTxtVolume>}},
+    {8,
+     8404U,
+     kTopTenRight,
+     kTopTenPriceWidth,
+     {.text = &TopTenKept<CSwRow::kTxtHigh>, .look = &TopTenHighLowLook<true>}},
+    {9,
+     8405U,
+     kTopTenRight,
+     kTopTenPriceWidth,
+     {.text = &TopTenKept<CSwRow::kTxtLow>, .look = &TopTenHighLowLook<false>}},
+    {10, 6700U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtOpen>}},
+    {11, 2843U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtLastSize>}},
+    {12, 2623U, kTopTenLeft, -1, {}},
+    {13, 2741U, kTopTenRight, -1, {}},
+    {14, 2844U, kTopTenLeft, kTopTenDefaultWidth, {}},
+    {15, 2845U, kTopTenLeft, -1, {}},
+    {16, 6699U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtClose>}},
+    {17,
+     2846U,
+     kTopTenRight,
+     -1,
+     {.text = &TopTenKept<CSwRow::kTxtLastSale>, .look = &TopTenLastLook}},
+    {18, 2847U, kTopTenRight, -1, {.look = &TopTenLastChangeLook}},
+    {19, "Spread", kTopTenRight, -1, {&TopTenQuotePrice<&CQuoteInfo::Spread>}},
+    {20,
+     2849U,
+     kTopTenRight,
+     -1,
+     {.text = &TopTenKept<CSwRow::kTxtChange1>, .look = &TopTenChangeLook<&CSwRow::altChangeTick>}},
+    {21,
+     2850U,
+     kTopTenRight,
+     -1,
+     {.text = &TopTenKept<CSwRow::kTxtChangePct1>,
+      .look = &TopTenChangeLook<&CSwRow::altChangeTick>}},
+    {22, 2851U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtIndBid>}},
+    {23, 2852U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtIndAsk>}},
+    {24, 2853U, kTopTenRight, -1, {&TopTenQuoteSize<&CQuoteInfo::BidSize>}},
+    {25, 2854U, kTopTenRight, -1, {&TopTenQuoteSize<&CQuoteInfo::AskSize>}},
+    {26, 3918U, kTopTenLeft, -1, {}},
+    {27, 6453U, kTopTenRight, -1, {}},
+    {28, 6454U, kTopTenRight, -1, {}},
+    {29, 6054U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtBandHigh>}},
+    {30, 6057U, kTopTenRight, -1, {&TopTenKept<CSwRow::kTxtBandLow>}},
+};
+static_assert(std::size(kTopTenColumns) == STopTenSettings::kColumns);
 
 }  // namespace
 
@@ -155,22 +359,19 @@ CString TopTenHundredsText(int size) {
   return text;
 }
 
+const CColumnTable<CSwRow, STopTenCells>& TopTenColumns() {
+  static const CColumnTable<CSwRow, STopTenCells> table{
+      kTopTenColumns, {[](const CSwRow&) { return true; }, nullptr}};
+  return table;
+}
+
 std::pair<COLORREF, COLORREF> TopTenCellColours(const STopTenSettings& s, const CSwRow& row,
                                                 int column, COLORREF rowBack) {
   const std::pair<COLORREF, COLORREF> plain{s.textColor, rowBack};
-  const CQuoteInfo* record = row.quoteInfo.get();
-  const auto bySign = [&](char tick) -> std::pair<COLORREF, COLORREF> {
-    if (tick == 'D') return {s.negColor, rowBack};
-    if (tick == 'U') return {s.posColor, rowBack};
-    return plain;
-  };
-  if (s.hiliteType != 2) {
-    if (column == 2 || column == 3) return bySign(row.netChangeTick);
-    if (column == 20 || column == 21) return bySign(row.altChangeTick);
-  }
-  if (!record) return plain;
-  const bool lastLit = s.hiliteLast && (!s.finiteHilite || row.hiliteLast > 0);
   if (s.hiliteType == 2) {
+    // Row highlighting gives every cell of the row the same colours.
+    const CQuoteInfo* record = row.quoteInfo.get();
+    if (!record) return plain;
     if (s.hiliteHiLow && row.hiliteHigh != row.hiliteLow) {
       const COLORREF mark = row.hiliteHigh > row.hiliteLow ? s.highColor : s.lowColor;
       if (s.hilite == 1) return {RGB(255, 255, 255), RGB(0, 0, 0)};
@@ -182,31 +383,11 @@ std::pair<COLORREF, COLORREF> TopTenCellColours(const STopTenSettings& s, const 
     }
     return TopTenTickColours(s, TopTenRowTick(s, row, *record), plain);
   }
-  if (s.hiliteType != 3) return plain;
-  switch (column) {
-    case 0:
-      return s.hiliteSymbol ? bySign(row.netChangeTick) : plain;
-    case 1:
-    case 17:
-      if (lastLit) return TopTenTickColours(s, record->LastTick, plain);
-      return record->OpenPrice == 0 ? std::pair{TopTenBlueInverted(s.textColor), rowBack} : plain;
-    case 18:
-      return lastLit ? TopTenTickColours(s, row.netChangeTick, plain) : plain;
-    case 4:
-    case 5: {
-      const int countdown = column == 4 ? row.hiliteBid : row.hiliteAsk;
-      if (!s.hiliteBidAsk || (s.finiteHilite && countdown <= 0)) return plain;
-      return TopTenTickColours(s, column == 4 ? record->BidTick : record->AskTick, plain);
-    }
-    case 8:
-    case 9: {
-      const int countdown = column == 8 ? row.hiliteHigh : row.hiliteLow;
-      if (!s.hiliteHiLow || countdown <= 0) return plain;
-      return TopTenTickColours(s, column == 8 ? 'U' : 'D', plain);
-    }
-    default:
-      return plain;
-  }
+  SCellLook look{s.textColor, rowBack};
+  STopTenCells cells;
+  cells.settings = &s;
+  TopTenColumns().Look(row, column, cells, look);
+  return {look.text, look.back};
 }
 
 std::vector<STopTenFrame> TopTenHighlightFrames(const STopTenSettings& s, const CSwRow& row) {

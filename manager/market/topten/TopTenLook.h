@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "guilib/ColumnTable.h"
 #include "manager/quotes/SwStatusIcons.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
+class CAppSettings;
+class CFormatting;
 class CSettingsSection;
 class CSwRow;
 
@@ -65,7 +68,21 @@ int TopTenDecimals(int localPrec, int programDecimals);
 CString TopTenSizeText(int size, bool hundreds);
 CString TopTenHundredsText(int size);
 
-// The text and background of a cell that is not selected; `rowBack` is the row's own.
+// What a cell reads besides its row: the station's formats and settings (none while it is down)
+// and the decimals for its text, the window's settings for its colours.
+struct STopTenCells {
+  const CFormatting* formatting = nullptr;
+  const CAppSettings* appSettings = nullptr;
+  int decimals = 0;
+  const STopTenSettings* settings = nullptr;
+};
+
+// The list's columns by the ids the settings keep: title, alignment, starting width, text, and
+// what a column changes of its cells' colours (with the settings in the context).
+const CColumnTable<CSwRow, STopTenCells>& TopTenColumns();
+
+// The text and background of a cell that is not selected; `rowBack` is the row's own. Row
+// highlighting colours the whole row; otherwise the cell's column decides.
 std::pair<COLORREF, COLORREF> TopTenCellColours(const STopTenSettings& settings, const CSwRow& row,
                                                 int column, COLORREF rowBack);
 

@@ -147,7 +147,7 @@ CLevelTwoFrame::CLevelTwoFrame() : CBaseFrame(kKind) {
   CString section = kDefaultSection;
   if (HasGlobal()) {
     const CStationWindows& windows = StationWindows();
-    section.Format("LevelTwo-%d", windows.GetInstanceNumber(kKind));
+    section = InstanceSection("LevelTwo", windows.GetInstanceNumber(kKind));
     // The frame is on the list already: it is the first when it is the only one.
     m_firstOfKind = windows.CountWindows(kKind) <= 1;
     if (const SWindowArgs* args = windows.GetOpeningArgs()) m_startSymbol = args->symbol;

@@ -147,6 +147,62 @@ TEST(TopTenLook, CellColoursFollowTheHighlightSettings) {
   }
 }
 
+// The colours each column gives its cells, column by column, and that row highlighting overrides
+// them all.
+TEST(TopTenLook, EachColumnColoursItsOwnCells) {
+  const COLORREF back = RGB(1, 2, 3);
+  const COLORREF text = RGB(255, 255, 0);
+  const COLORREF pos = RGB(0, 200, 0);
+  const COLORREF neg = RGB(200, 0, 0);
+  STopTenSettings base;
+  base.textColor = text;
+  base.posColor = pos;
+  base.negColor = neg;
+  const struct {
+    const char* name;
+    int hiliteType;
+    int hilite;
+    bool lit;  // hiliteSymbol, hiliteLast and hiliteHiLow
+    bool quoted;
+    int column;
+    COLORREF text;
+    COLORREF background;
+  } cases[] = {
+      {"symbol by the change's sign", 3, 3, true, true, 0, neg, back},
+      {"symbol plain without its switch", 3, 3, false, true, 0, text, back},
+      {"last sale by the last tick", 3, 2, true, true, 17, RGB(0, 0, 0), RGB(0, 255, 0)},
+      {"last sale unlit after the open", 3, 3, false, true, 17, text, back},
+      {"last change by the change's tick", 3, 3, true, true, 18, neg, back},
+      {"a new low while it counts down", 3, 1, true, true, 9, RGB(255, 255, 255), RGB(64, 0, 0)},
+      {"no new high", 3, 1, true, true, 8, text, back},
+      {"second change by its sign unhighlighted", 1, 3, false, true, 21, pos, back},
+      {"change by its sign without a quote", 3, 3, true, false, 2, neg, back},
+      {"last plain without a quote", 3, 3, true, false, 1, text, back},
+      {"row by the second change, whatever the column", 2, 3, false, true, 3, pos, back},
+      {"a column of no id", 3, 3, true, true, 40, text, back},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    STopTenSettings s = base;
+    s.hiliteType = c.hiliteType;
+    s.hilite = c.hilite;
+    s.basedOn = 22;
+    s.hiliteSymbol = s.hiliteLast = s.hiliteHiLow = c.lit;
+    CTestQuoteRecords recordRecords;
+    CQuoteInfo& record = recordRecords.Add("R");
+    record.OpenPrice = 1;
+    record.LastTick = 'U';
+    CSwRow row;
+    if (c.quoted) row.quoteInfo = recordRecords.Hold(&record);
+    row.netChangeTick = 'D';
+    row.altChangeTick = 'U';
+    row.hiliteLow = 2;
+    const auto [cellText, background] = TopTenCellColours(s, row, c.column, back);
+    EXPECT_EQ(cellText, c.text);
+    EXPECT_EQ(background, c.background);
+  }
+}
+
 TEST(TopTenLook, FramesOnlyInTheWhiteOnDarkStyle) {
   const COLORREF red = RGB(255, 0, 0);
   const COLORREF green = RGB(0, 255, 0);

@@ -320,7 +320,7 @@ void CStockWatchFrame::OnSpreadChanged(CSpreadInfo* spread) {
 }
 
 void CStockWatchFrame::OnAccountsRecalculated() {
-  if (m_view) m_view->MarkPositionRowsChanged();
+  if (m_view) m_view->MarkPositionRowsChanged(PositionsMoved());
 }
 
 void CStockWatchFrame::OnAccountsReset() {

@@ -309,13 +309,13 @@ void CStockWatchView::UpdateSpreadRows(CSpreadInfo* spread) {
   }
 }
 
-void CStockWatchView::MarkPositionRowsChanged() {
+void CStockWatchView::MarkPositionRowsChanged(bool moved) {
   if (!m_station) return;
   for (int i = 0, count = GetRowCount(); i < count; ++i) {
     CSwRow* row = GetRow(i);
     if (!row) continue;
     if (row->itemInfo) {
-      QueueChanged(*row);
+      if (moved) QueueChanged(*row);
       continue;
     }
     if (!row->IsQuoted()) continue;

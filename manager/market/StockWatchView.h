@@ -147,7 +147,8 @@ class CStockWatchView : public CListWindowView {
   void ApplyStatusItemToRow(CSwRow& row);
   void UpdateQuoteSubscriptions(bool subscribe);
   void UpdateSpreadRows(CSpreadInfo* spread);
-  void MarkPositionRowsChanged();
+  // `moved`: a cycle may have changed the figures of rows linked to positions before.
+  void MarkPositionRowsChanged(bool moved = true);
   // The option rows are queued for a repaint at the next repaint tick (QueueStaleOptionRows):
   // quote replies come in bursts, and each reply walking every row made a long list's load cost
   // its rows squared.

@@ -118,7 +118,7 @@ void CGroupRiskFrame::RefreshView() {
 }
 
 void CGroupRiskFrame::OnAccountsRecalculated() {
-  if (GetView()) GetView()->RefreshAll();
+  if (GetView() && PositionsMoved()) GetView()->RefreshAll();
 }
 
 void CGroupRiskFrame::OnCommissionRatesChanged() {

@@ -149,7 +149,7 @@ void COptionsRiskFrame::OnItemInfoChanged(CItemInfo* holder) {
 }
 
 void COptionsRiskFrame::OnAccountsRecalculated() {
-  if (GetView()) GetView()->RefreshAll();
+  if (GetView() && PositionsMoved()) GetView()->RefreshAll();
 }
 
 void COptionsRiskFrame::OnAccountsReset() {

@@ -219,6 +219,9 @@ class CBaseCache {
     return m_recalculatedQuotes;
   }
   void EndQuoteRecalcCycle();
+  // Counts what changed quote records (pushed quotes, replies, option pricing runs): whoever
+  // shows what quotes make of positions compares it to tell whether any may have changed.
+  std::uint64_t GetQuoteChanges() const { return m_quoteChanges; }
   void ClearTrades(char instrument);
   void ClearTradeList();
   void ClearSpreadTradeRows();
@@ -594,6 +597,7 @@ class CBaseCache {
   CString m_pricingDate;
   std::uint16_t m_recalcCycle = 1;  // a new record's 0 never matches
   std::vector<const CQuoteInfo*> m_recalculatedQuotes;
+  std::uint64_t m_quoteChanges = 0;
   // Underlying → keys of its option records whose values still wait, so that a new underlying
   // price looks at those only. Checked against the records when read.
   std::map<CString, std::set<CString>> m_pendingOptions;

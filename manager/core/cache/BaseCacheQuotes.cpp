@@ -134,6 +134,7 @@ void CBaseCache::StampPricingDate() {
 
 void CBaseCache::LoadQuoteList(CQuoteRplyMsg* reply, CMsgSubscriber* owner) {
   if (reply == nullptr) return;
+  ++m_quoteChanges;
   StampPricingDate();
   std::vector<CString> underlyings;
   bool created = false;
@@ -195,6 +196,7 @@ CQuoteInfo* CBaseCache::ApplyQuote(CQuoteMsg* msg) {
     record = FindQuoteInfo(QuoteKey(msg->Sym, msg->MarketLetter));
   }
   if (record == nullptr) return nullptr;
+  ++m_quoteChanges;
   record->ApplyQuote(*msg, *this);
   // Few symbols are a spread's leg: the others ask nothing more.
   if (record->HasSpreads() && (m_host == nullptr || m_host->HasMarketPermission(msg->MarketCode))) {
@@ -344,6 +346,7 @@ CString CBaseCache::GetQuoteType(const CString& sym) const {
 }
 
 void CBaseCache::RecalcOptionQuotes(const CString& underlying) {
+  ++m_quoteChanges;
   StampPricingDate();
   if (!underlying.IsEmpty()) {
     // A new underlying price prices only the options still waiting; the full pass reprices all.

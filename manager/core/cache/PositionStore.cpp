@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/AcctFlags.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
+#include "manager/core/cache/MasterGroup.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/Prefetch.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -55,6 +59,72 @@ bool SameShortText(const CString& a, const CString& b) {
     if (x[i] != y[i]) return false;
   }
   return true;
+}
+
+// Folds numbers into a running hash by their bit patterns: any number that changes changes it.
+class CFold {
+ public:
+  void Add(double value) { AddBits(std::bit_cast<std::uint64_t>(value)); }
+  void Add(int value) { AddBits(static_cast<std::uint32_t>(value)); }
+  // A block of numbers of one type, read one by one.
+  template <class Number>
+  void AddBlock(const void* from, std::size_t bytes) {
+    const auto* at = static_cast<const unsigned char*>(from);
+    for (std::size_t i = 0; i + sizeof(Number) <= bytes; i += sizeof(Number)) {
+      Number number{};
+      std::memcpy(&number, at + i, sizeof number);
+      Add(number);
+    }
+  }
+  std::uint64_t Hash() const { return m_hash; }
+
+ private:
+  void AddBits(std::uint64_t bits) {
+    m_hash = (m_hash ^ bits) * 0x100000001B3ULL;
+    m_hash ^= m_hash >> 29;
+  }
+  std::uint64_t m_hash = 0xCBF29CE484222325ULL;
+};
+
+// The totals are whole numbers, then amounts: each block is read without the padding between.
+constexpr std::size_t kTotalsWholeBytes = offsetof(SHolderTotals, SeqNo) + sizeof(int);
+constexpr std::size_t kTotalsAmountsAt = offsetof(SHolderTotals, DollarsBot);
+static_assert(kTotalsAmountsAt - kTotalsWholeBytes < sizeof(double) &&
+              (sizeof(SHolderTotals) - kTotalsAmountsAt) % sizeof(double) == 0);
+static_assert(sizeof(SPositionFigures) % sizeof(double) == 0);
+
+void AddHolder(CFold& fold, const CItemInfo& holder) {
+  const SHolderTotals& totals = holder;
+  fold.AddBlock<int>(&totals, kTotalsWholeBytes);
+  fold.AddBlock<double>(reinterpret_cast<const unsigned char*>(&totals) + kTotalsAmountsAt,
+                        sizeof(SHolderTotals) - kTotalsAmountsAt);
+  int levels = 0;
+  for (bool level : {holder.BpWarning, holder.LossWarning, holder.BpAlert, holder.LossAlert,
+                     holder.MinBalBreached, holder.QuotesComplete}) {
+    levels = levels * 2 + (level ? 1 : 0);
+  }
+  fold.Add(levels);
+}
+
+void AddRecord(CFold& fold, const CPositionItemEx& p) {
+  const SPositionFigures& figures = p;
+  fold.AddBlock<double>(&figures, sizeof figures);
+  for (double amount : {p.Real, p.DollarsBot, p.DollarsSld, p.DollarsSldLong, p.DollarsSldShort,
+                        p.PositionCost, p.DayPositionCost, p.MarginReq, p.MarginRelease,
+                        p.ClosePrice}) {
+    fold.Add(amount);
+  }
+}
+
+void AddMasterGroup(CFold& fold, const CMasterGroup& g) {
+  fold.Add(g.Volume);
+  for (double value :
+       {g.ExposureLimit, g.Exposure, g.Real, g.PeakExposure, g.ExposurePct, g.OpenOrderLimit,
+        g.TradedLimit, g.TotalLimit, g.OpenOrderValue, g.PeakOpenOrderValue, g.OpenOrderPct,
+        g.TradedValue, g.PeakTradedValue, g.TradedPct, g.TotalValue, g.PeakTotalValue,
+        g.TotalPct}) {
+    fold.Add(value);
+  }
 }
 
 void Unlist(std::vector<CPositionItemEx*>& list,
@@ -350,8 +420,33 @@ void CPositionStore::RecalcAllAccounts() {
   }
   m_cache.MasterGroups().RecalcMasterGroupsOfMemberId(CString());
   RecalcPosRows();
+  const std::uint64_t fingerprint = FiguresFingerprint();
+  m_cycleMoved = fingerprint != m_cycleFingerprint || m_revision != m_cycleRevision ||
+                 m_cache.GetQuoteChanges() != m_cycleQuoteChanges ||
+                 m_accountChanges != m_cycleAccountChanges || !m_changedRecords.empty() ||
+                 !m_cache.GetChangedSpreadIds().empty();
+  m_cycleFingerprint = fingerprint;
+  m_cycleRevision = m_revision;
+  m_cycleQuoteChanges = m_cache.GetQuoteChanges();
+  m_cycleAccountChanges = m_accountChanges;
   PositionHost().BroadcastAccountsRecalculated();
   EndRecalcCycle();
+}
+
+std::uint64_t CPositionStore::FiguresFingerprint() const {
+  CFold fold;
+  for (const auto& [acct, holder] : m_accountHolders) {
+    AddHolder(fold, *holder);
+    for (const CPositionItemEx* p : holder->Positions) AddRecord(fold, *p);
+  }
+  // Records kept by a group alone are summed there; the group's totals stand for them.
+  for (const auto& [id, holder] : m_groupHolders) AddHolder(fold, *holder);
+  for (const CItemInfo* holder : m_underlyingOrder) AddHolder(fold, *holder);
+  for (const auto& [key, holder] : m_symbolHolders) AddHolder(fold, *holder);
+  for (const auto& [name, group] : m_cache.MasterGroups().GetMasterGroups()) {
+    if (group) AddMasterGroup(fold, *group);
+  }
+  return fold.Hash();
 }
 
 void CPositionStore::RefreshAllPositions() {

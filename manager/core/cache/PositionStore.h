@@ -136,6 +136,13 @@ class CPositionStore {
   // ---- The periodic cycle ----------------------------------------------------------------------
 
   void RecalcAllAccounts();
+  // Whether the last cycle may have changed what a window shows of positions: false only when
+  // every record's and holder's figures and every master group's are as the cycle before left
+  // them, and no record, list of records, account, spread or quote changed since. A window may
+  // then keep what it painted; true before the first cycle.
+  bool CycleMoved() const { return m_cycleMoved; }
+  // An account record changed in place (an account update): the next cycle counts as moved.
+  void NoteAccountChanged() { ++m_accountChanges; }
   // How many full recalculations have begun.
   unsigned GetCycleCount() const { return m_cycleCount; }
   // The fee estimate of every account position.
@@ -256,6 +263,8 @@ class CPositionStore {
   bool IsGroupOwned(const CPositionItemEx* p) const;
   void WaitForQuote(CPositionItemEx* p);
   void SubscribePositionQuotes(const CPositionMsg& msg, CAcctItem& acct);
+  // The bit patterns of every figure the cycle computes, folded into one number.
+  std::uint64_t FiguresFingerprint() const;
   template <class Field>
   double SumUnderlying(const CString& underlying, const CString& acct, Field field) const;
   // The account whose first record of `sym` scores highest (strictly above the best so far).
@@ -293,4 +302,10 @@ class CPositionStore {
   std::vector<const CPositionItemEx*> m_changedRecords;
   unsigned m_cycleCount = 0;      // periodic cycles begun
   unsigned m_cycleStartPass = 0;  // the look-up pass the current cycle began with
+  bool m_cycleMoved = true;
+  std::uint64_t m_cycleFingerprint = 0;  // of the last cycle's figures
+  std::uint64_t m_cycleRevision = ~std::uint64_t{0};  // Revision() at the last cycle's end
+  std::uint64_t m_cycleQuoteChanges = 0;              // the cache's count then
+  std::uint64_t m_accountChanges = 0;
+  std::uint64_t m_cycleAccountChanges = 0;  // m_accountChanges then
 };

@@ -7,6 +7,7 @@
 
 #include "guilib/Caption.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/AddToGroupDlg.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
@@ -114,6 +115,10 @@ void CBaseFrame::OnQuoteRecordsRemoved() {}
 void CBaseFrame::OnSpreadChanged(CSpreadInfo*) {}
 void CBaseFrame::OnItemInfoChanged(CItemInfo*) {}
 void CBaseFrame::OnAccountsRecalculated() {}
+
+bool CBaseFrame::PositionsMoved() {
+  return !HasGlobal() || TheGlobal().Cache.Positions().CycleMoved();
+}
 void CBaseFrame::OnMasterGroupChanged(const CString&, CMasterGroup*, char) {}
 void CBaseFrame::OnMasterGroupsLoaded() {}
 

@@ -132,6 +132,9 @@ class CBaseFrame : public CFrameWnd, public CUpdateTarget {
   // master group created or changed ('A') or about to be deleted ('D'), the groups loaded.
   virtual void OnItemInfoChanged(CItemInfo* holder);
   virtual void OnAccountsRecalculated();
+  // In OnAccountsRecalculated: false when the cycle changed nothing a window shows of positions
+  // (CPositionStore::CycleMoved), so that what the window painted still stands.
+  static bool PositionsMoved();
   virtual void OnMasterGroupChanged(const CString& name, CMasterGroup* group, char action);
   virtual void OnMasterGroupsLoaded();
   // A class's order list, or trade list, has come in complete (its last page was short).

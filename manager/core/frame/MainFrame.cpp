@@ -520,7 +520,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case kRecalcTimer:
       m_global.Cache.Positions().RecalcAllAccounts();
-      if (m_mainList) m_mainList->OnUpdateTimer();
+      if (m_mainList) m_mainList->OnUpdateTimer(m_global.Cache.Positions().CycleMoved());
       break;
     case CZevIdavView::kSortTimer:
       if (m_mainList) m_mainList->OnSortTimer();

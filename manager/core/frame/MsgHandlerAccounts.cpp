@@ -209,6 +209,8 @@ void CMsgHandler::OnAcctUpdate(CAcctMaintRqstMsg& msg, const SSender& from) {
   cache.RiskItems().SetRiskItems(msg);
   cache.MarginTiers().SetMarginTiers(msg);
   cache.MasterGroups().RebuildMasterGroups();
+  // The windows show the record's fields with the next recalculation.
+  cache.Positions().NoteAccountChanged();
   m_global.BroadcastRawToLocal(&msg, nullptr, 0);
 }
 

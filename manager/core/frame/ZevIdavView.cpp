@@ -196,10 +196,12 @@ void CZevIdavView::OnSortTimer() {
   if (GetListCtrl().GetColumnWidth(m_sortIndex) > 0) SortRows(m_sortIndex, m_ascending);
 }
 
-void CZevIdavView::OnUpdateTimer() {
-  RefilterRows();
+void CZevIdavView::OnUpdateTimer(bool moved) {
+  // Unmoved, the rows would pass the filter and show what they show now; the texts below also
+  // count the rows added or taken out since.
+  if (moved) RefilterRows();
   UpdateStatusTexts();
-  Invalidate(FALSE);
+  if (moved) Invalidate(FALSE);
 }
 
 // --- Themes -------------------------------------------------------------------------------------
@@ -528,9 +530,11 @@ void CZevIdavView::UpdateStatusTexts() {
   bar->SetPaneText(5, text);
   text.Format("Exp(Tot):  %s", FormatMoney(sums[2]));
   bar->SetPaneText(6, text);
+  const bool alerted = frame->HasTotalExposureAlert();
   frame->SetTotalExposureAlert(m_settings.hiliteExpStat &&
                                std::fabs(sums[2]) >= m_settings.maxTotalExp);
-  bar->Invalidate();
+  // A changed text repaints its own pane; the alert's colours need the bar drawn again.
+  if (frame->HasTotalExposureAlert() != alerted) bar->Invalidate();
 }
 
 // --- Drawing

@@ -113,7 +113,8 @@ class CZevIdavView : public CListWindowView, public IFilterHost {
   void ApplySettings(const CMgrGeneralPg& page, const CMgrHilitePg& hilite);
   void SetupTimers();
   void OnSortTimer();
-  void OnUpdateTimer();
+  // `moved`: the recalculation may have changed the accounts' figures (CycleMoved).
+  void OnUpdateTimer(bool moved = true);
   // Theme 1 to 11; any other number draws as theme 10.
   void ApplyTheme(int theme);
   static SColors ThemeColors(int theme);

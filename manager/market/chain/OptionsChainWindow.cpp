@@ -717,7 +717,7 @@ void COptionsChainFrame::OnTimer1s() {
 }
 
 void COptionsChainFrame::OnAccountsRecalculated() {
-  if (m_view) m_view->RecalcPositions();
+  if (m_view) m_view->RecalcPositions(PositionsMoved());
 }
 
 void COptionsChainFrame::OnAccountsLoaded() {
@@ -1720,11 +1720,13 @@ void COptionsChainView::OnSymbolBoxKillFocus() {
   m_frame->LoadSymbol(CString(), false, true);
 }
 
-void COptionsChainView::RecalcPositions() {
-  for (const int row : m_chain.LinkPositions()) {
+void COptionsChainView::RecalcPositions(bool moved) {
+  const std::vector<int> linked = m_chain.LinkPositions();
+  for (const int row : linked) {
     if (row > 0) m_dirtyRows.insert(row);
   }
-  if (m_frame) m_frame->MarkGridDirty();
+  // The rows linked before show figures only a cycle that moved them changes.
+  if (m_frame && (moved || !linked.empty())) m_frame->MarkGridDirty();
 }
 
 void COptionsChainView::FillAccountCombo() {

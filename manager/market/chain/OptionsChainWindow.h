@@ -296,8 +296,9 @@ class COptionsChainView : public CFormView {
   // then the values computed.
   void PostReplyPass();
   void LoadVolatilities();
-  // The rows find the position totals of their symbols; or forget them.
-  void RecalcPositions();
+  // The rows find the position totals of their symbols, and are drawn again when they found one
+  // or `moved` (a cycle may have changed the figures they show); or forget them.
+  void RecalcPositions(bool moved = true);
   // A position pushed: its row is linked when it was not, and drawn again either way.
   void OnPositionMsg(const CPositionMsg& position);
   void ForgetPositions();

@@ -433,7 +433,8 @@ void CTradeSumFrame::OnTradeListLoaded(char instrument) {
 }
 
 void CTradeSumFrame::OnAccountsRecalculated() {
-  if (m_view) m_view->RecalcTotals();
+  // Trades count in as they come; the cycle changes only the positions' amounts shown.
+  if (m_view && PositionsMoved()) m_view->RecalcTotals();
 }
 
 void CTradeSumFrame::OnAccountsReset() {

@@ -469,6 +469,7 @@ void CDomeFrame::OnPositionMsg(const CPositionMsg& position) {
 }
 
 void CDomeFrame::OnAccountsRecalculated() {
+  if (!PositionsMoved()) return;
   if (CDomeView* view = GetView()) view->RefreshPosition(false, false);
 }
 

@@ -545,6 +545,8 @@ void CPositionSummaryFrame::OnTimer300s() { OnTimer5s(); }
 void CPositionSummaryFrame::OnAccountsRecalculated() {
   if (!m_view) return;
   m_view->RecalcGroupRows();
+  // Rows, totals and status would come out as painted.
+  if (!PositionsMoved()) return;
   m_view->RefreshRows(false);
 }
 

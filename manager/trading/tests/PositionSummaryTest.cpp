@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -503,6 +504,30 @@ TEST_F(PositionSummary, QuotesOnlyMarkTheirRowsUntilTheFastTick) {
   EXPECT_EQ(indexed->size(), 2u);
   m_frame->OnFastTimer2();
   EXPECT_EQ(m_view->GetDirtyCount(), 0);
+}
+
+// The periodic recalculation repaints the window at once when it moved a figure, and leaves it
+// as painted when it moved none.
+TEST_F(PositionSummary, ARecalculationRepaintsOnlyWhenAFigureMoved) {
+  Push(PositionMsg("A1", "IBM", 100, 0, -1000));
+  CQuoteInfo* ibm = Quote("IBM", 11, 10.9, 11.1);
+  Open();
+  m_view->OnQuoteReply();
+  CPositionStore& store = m_global->Cache.Positions();
+  store.RecalcAllAccounts();
+  m_screen->Paint();
+  const WindowManager& windows = WindowManager::Get();
+  const HWND list = m_view->GetSafeHwnd();
+  const std::uint64_t painted = windows.PaintSerial(list);
+  store.RecalcAllAccounts();
+  m_screen->Paint();
+  EXPECT_EQ(windows.PaintSerial(list), painted);
+  const CPosRow& row = *m_view->FindRow("IBM-A1-E");
+  EXPECT_DOUBLE_EQ(row.PosItem->MarketValue, 1100);
+  ibm->LastPrice = 12;
+  store.RecalcAllAccounts();
+  EXPECT_GT(windows.PaintSerial(list), painted);
+  EXPECT_DOUBLE_EQ(row.PosItem->MarketValue, 1200);
 }
 
 TEST_F(PositionSummary, FlatRowsLeaveAndComeBackWithPosOnly) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "manager/core/cache/ItemInfo.h"
@@ -213,6 +216,32 @@ TEST_F(PositionStore, CycleSharesTheGrossValueAndClearsValid) {
   EXPECT_EQ(bySymbol->AbsPosition, 400);
   EXPECT_DOUBLE_EQ(bySymbol->LongValue, 900);
   EXPECT_DOUBLE_EQ(bySymbol->ShortValue, 3300);
+}
+
+// A cycle that changed nothing a window shows says so, and windows keep what they painted; a
+// figure moved by the cycle, or a change between two cycles, is reported by the next one.
+TEST_F(PositionStore, CycleTellsWhetherAnythingShownMoved) {
+  AddAccount("A1");
+  CQuoteInfo* quote = AddQuote("IBM", 'E', 10);
+  CPositionItemEx* record = AddPosition("A1", "IBM", 100, -900);
+  Store().RecalcAllAccounts();
+  EXPECT_TRUE(Store().CycleMoved());
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing", [] {}},
+      // In place, as no quote message would: only the figures tell.
+      {"a price", [&] { quote->LastPrice = 11; }},
+      {"a position update", [&] { Store().ApplyPositionReply(Update("A1", "IBM", 100, -900)); }},
+      {"a quote of the same price", [&] { AddQuote("IBM", 'E', 11); }},
+      {"an account record", [&] { Store().NoteAccountChanged(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    Store().RecalcAllAccounts();
+    EXPECT_EQ(Store().CycleMoved(), std::string(what) != "nothing") << what;
+    Store().RecalcAllAccounts();
+    EXPECT_FALSE(Store().CycleMoved()) << what << ", then nothing";
+  }
+  EXPECT_DOUBLE_EQ(record->MarketValue, 1100);
 }
 
 TEST_F(PositionStore, CycleRatesEveryAccountHoldingASymbolIntoItsOwnCurrency) {

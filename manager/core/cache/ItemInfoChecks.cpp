@@ -83,7 +83,7 @@ void CItemInfo::CheckBpUsage() {
     reference = EquityBp;
   }
   const int used = reference > 0 ? static_cast<int>(Exposure / reference * 100) : 0;
-  const SRiskLevels levels = m_store->PositionHost().GetRiskLevels();
+  const SRiskLevels& levels = m_store->RiskLevels();
   if (used >= levels.ExpCriticalLevel) {
     BpAlert = true;
   } else if (used >= levels.ExpWarningLevel) {
@@ -107,7 +107,7 @@ void CItemInfo::CheckMaxLoss() {
   }
   const double total = percent ? TotalPnl / base * 100 : TotalPnl;
   const int used = total < 0 && limit > 0 ? static_cast<int>(-total / limit * 100) : 0;
-  const SRiskLevels levels = m_store->PositionHost().GetRiskLevels();
+  const SRiskLevels& levels = m_store->RiskLevels();
   if (used >= levels.PnlCriticalLevel) {
     LossAlert = true;
   } else if (used >= levels.PnlWarningLevel) {

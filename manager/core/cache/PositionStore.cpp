@@ -782,6 +782,14 @@ SPositionSettings CPositionStore::GetSettings() const {
   return s;
 }
 
+const SRiskLevels& CPositionStore::RiskLevels() {
+  if (!m_cyclePass || m_riskLevelsCycle != m_cycleCount) {
+    m_riskLevels = PositionHost().GetRiskLevels();
+    m_riskLevelsCycle = m_cyclePass ? m_cycleCount : 0;
+  }
+  return m_riskLevels;
+}
+
 CQuoteInfo* CPositionStore::FindQuote(const CString& sym, char instrument) const {
   return m_cache.FindQuoteInfo(instrument == 'O' ? m_cache.AddInstrumentSuffix(sym, 'O') : sym);
 }

@@ -209,6 +209,8 @@ class CPositionStore {
   // ---- What the holders' recalculation reads ---------------------------------------------------
 
   SPositionSettings GetSettings() const;
+  // The host's usage levels; the host reads them from the settings file, so a cycle asks once.
+  const SRiskLevels& RiskLevels();
   // The quote record of a position's symbol (with the option suffix for 'O'), or null.
   CQuoteInfo* FindQuote(const CString& sym, char instrument) const;
   // The factor from the symbol's currency into the account's; 1.0 with `complete` cleared and
@@ -306,6 +308,8 @@ class CPositionStore {
   std::uint64_t m_cycleFingerprint = 0;  // of the last cycle's figures
   std::uint64_t m_cycleRevision = ~std::uint64_t{0};  // Revision() at the last cycle's end
   std::uint64_t m_cycleQuoteChanges = 0;              // the cache's count then
+  SRiskLevels m_riskLevels;
+  unsigned m_riskLevelsCycle = 0;  // the cycle m_riskLevels were read in; 0 for none
   std::uint64_t m_accountChanges = 0;
   std::uint64_t m_cycleAccountChanges = 0;  // m_accountChanges then
 };

@@ -404,7 +404,16 @@ bool CMsgLoop::FireOneTimer(std::int64_t now) {
     // The next deadline is set before the handler runs, so the handler may kill or restart it.
     next->due += next->periodMs;
     if (next->due <= now - kTimerCatchUpLimitMs) next->due = now + next->periodMs;
-    if (next->onSeconds) next->due = OnSecondStart(next->due, false);
+    if (next->onSeconds) {
+      next->due = OnSecondStart(next->due, false);
+      // The seconds are where periodic work meets: what rests follows at once, in this wake-up
+      // after the round's other ticks, and wakes the loop no more in this second.
+      for (STimer& t : m_timers) {
+        if (!t.waiting) continue;
+        t.waiting = false;
+        t.due = now;
+      }
+    }
     if (next->rests) resting = next->serial;
   }
   // A resting timer's tick is not what another resting timer waits for: two of them would keep

@@ -109,7 +109,8 @@ class CMsgLoop {
   // the loop (a message, another timer's tick, a socket's event, a message sent to a window
   // outside a paint), then fires at its next deadline after that. Its ticks while it rested are
   // not made up, so a loop with nothing to do is not woken by it. A resting timer's tick does
-  // not wake another resting timer.
+  // not wake another resting timer. A seconds timer's tick (SetSecondsTimer) has the resting
+  // timers tick at once, after it, in the same wake-up.
   static UINT_PTR SetRestingTimer(HWND h, UINT_PTR id, UINT elapseMs);
   // A timer that ticks as a second of the wall clock begins, every `seconds` seconds, the first
   // time at the first such start at least `seconds` seconds from now. A clock that shows seconds

@@ -213,6 +213,23 @@ TEST_F(TimerOrder, ASecondsTimerTicksAsTheWallClocksSecondsBegin) {
   EXPECT_EQ(ticks(slower), (std::vector<std::int64_t>{3000, 5300}));
 }
 
+// A seconds timer's tick has a resting timer tick right after it, in the same wake-up, instead
+// of at its own next deadline: an idle loop wakes once a second.
+TEST_F(TimerOrder, ARestingTimerFollowsASecondsTickAtOnce) {
+  CRecorder frame(loop);
+  CRecorder seconds(loop);
+  const std::int64_t start = clock.TickMs();  // the wall clock is at a second's start
+  ASSERT_EQ(CMsgLoop::SetRestingTimer(frame.Handle(), 5, 125), 5u);
+  ASSERT_TRUE(AdvanceAndPump(loop, clock, 250));
+  ASSERT_EQ(CMsgLoop::SetSecondsTimer(seconds.Handle(), 1, 1), 1u);
+  for (int step = 0; step < 3000 / 5; ++step) ASSERT_TRUE(AdvanceAndPump(loop, clock, 5));
+
+  std::vector<std::int64_t> ticks;
+  for (const SGot& g : frame.got) ticks.push_back(g.tick - start);
+  EXPECT_EQ(ticks, (std::vector<std::int64_t>{125, 2000, 3000}));
+  ASSERT_EQ(seconds.Count(WM_TIMER), 2);
+}
+
 // The wait for a timer lasts until the deadlines close behind it, so they share a wake-up.
 TEST_F(TimerOrder, TheWaitForATimerTakesInTheDeadlinesCloseBehindIt) {
   struct SCase {

@@ -420,17 +420,28 @@ void CPositionStore::RecalcAllAccounts() {
   }
   m_cache.MasterGroups().RecalcMasterGroupsOfMemberId(CString());
   RecalcPosRows();
-  const std::uint64_t fingerprint = FiguresFingerprint();
-  m_cycleMoved = fingerprint != m_cycleFingerprint || m_revision != m_cycleRevision ||
-                 m_cache.GetQuoteChanges() != m_cycleQuoteChanges ||
-                 m_accountChanges != m_cycleAccountChanges || !m_changedRecords.empty() ||
-                 !m_cache.GetChangedSpreadIds().empty();
-  m_cycleFingerprint = fingerprint;
+  m_inputsMoved = m_revision != m_cycleRevision ||
+                  m_cache.GetQuoteChanges() != m_cycleQuoteChanges ||
+                  m_accountChanges != m_cycleAccountChanges || !m_changedRecords.empty() ||
+                  !m_cache.GetChangedSpreadIds().empty();
   m_cycleRevision = m_revision;
   m_cycleQuoteChanges = m_cache.GetQuoteChanges();
   m_cycleAccountChanges = m_accountChanges;
   PositionHost().BroadcastAccountsRecalculated();
   EndRecalcCycle();
+}
+
+bool CPositionStore::CycleMoved() const {
+  if (m_movedCycle != m_cycleCount) {
+    const std::uint64_t fingerprint = FiguresFingerprint();
+    // Without the last cycle's fingerprint nothing tells that the figures stayed.
+    m_cycleMoved = m_inputsMoved || m_fingerprintCycle + 1 != m_cycleCount ||
+                   fingerprint != m_cycleFingerprint;
+    m_cycleFingerprint = fingerprint;
+    m_fingerprintCycle = m_cycleCount;
+    m_movedCycle = m_cycleCount;
+  }
+  return m_cycleMoved;
 }
 
 std::uint64_t CPositionStore::FiguresFingerprint() const {

@@ -139,8 +139,9 @@ class CPositionStore {
   // Whether the last cycle may have changed what a window shows of positions: false only when
   // every record's and holder's figures and every master group's are as the cycle before left
   // them, and no record, list of records, account, spread or quote changed since. A window may
-  // then keep what it painted; true before the first cycle.
-  bool CycleMoved() const { return m_cycleMoved; }
+  // then keep what it painted; true before the first cycle. The figures are compared when it is
+  // first asked in a cycle: a station whose windows never ask never pays for it.
+  bool CycleMoved() const;
   // An account record changed in place (an account update): the next cycle counts as moved.
   void NoteAccountChanged() { ++m_accountChanges; }
   // How many full recalculations have begun.
@@ -304,8 +305,13 @@ class CPositionStore {
   std::vector<const CPositionItemEx*> m_changedRecords;
   unsigned m_cycleCount = 0;      // periodic cycles begun
   unsigned m_cycleStartPass = 0;  // the look-up pass the current cycle began with
-  bool m_cycleMoved = true;
-  std::uint64_t m_cycleFingerprint = 0;  // of the last cycle's figures
+  // At the cycle's end: a record, list of records, quote, account or spread changed since the
+  // cycle before.
+  bool m_inputsMoved = true;
+  mutable bool m_cycleMoved = true;
+  mutable unsigned m_movedCycle = 0;         // the cycle m_cycleMoved answers for
+  mutable std::uint64_t m_cycleFingerprint = 0;
+  mutable unsigned m_fingerprintCycle = 0;  // the cycle m_cycleFingerprint was taken in
   std::uint64_t m_cycleRevision = ~std::uint64_t{0};  // Revision() at the last cycle's end
   std::uint64_t m_cycleQuoteChanges = 0;              // the cache's count then
   SRiskLevels m_riskLevels;

@@ -109,20 +109,19 @@ void AddHolder(CFold& fold, const CItemInfo& holder) {
 void AddRecord(CFold& fold, const CPositionItemEx& p) {
   const SPositionFigures& figures = p;
   fold.AddBlock<double>(&figures, sizeof figures);
-  for (double amount : {p.Real, p.DollarsBot, p.DollarsSld, p.DollarsSldLong, p.DollarsSldShort,
-                        p.PositionCost, p.DayPositionCost, p.MarginReq, p.MarginRelease,
-                        p.ClosePrice}) {
+  for (double amount :
+       {p.Real, p.DollarsBot, p.DollarsSld, p.DollarsSldLong, p.DollarsSldShort, p.PositionCost,
+        p.DayPositionCost, p.MarginReq, p.MarginRelease, p.ClosePrice}) {
     fold.Add(amount);
   }
 }
 
 void AddMasterGroup(CFold& fold, const CMasterGroup& g) {
   fold.Add(g.Volume);
-  for (double value :
-       {g.ExposureLimit, g.Exposure, g.Real, g.PeakExposure, g.ExposurePct, g.OpenOrderLimit,
-        g.TradedLimit, g.TotalLimit, g.OpenOrderValue, g.PeakOpenOrderValue, g.OpenOrderPct,
-        g.TradedValue, g.PeakTradedValue, g.TradedPct, g.TotalValue, g.PeakTotalValue,
-        g.TotalPct}) {
+  for (double value : {g.ExposureLimit, g.Exposure, g.Real, g.PeakExposure, g.ExposurePct,
+                       g.OpenOrderLimit, g.TradedLimit, g.TotalLimit, g.OpenOrderValue,
+                       g.PeakOpenOrderValue, g.OpenOrderPct, g.TradedValue, g.PeakTradedValue,
+                       g.TradedPct, g.TotalValue, g.PeakTotalValue, g.TotalPct}) {
     fold.Add(value);
   }
 }
@@ -433,13 +432,18 @@ void CPositionStore::RecalcAllAccounts() {
 
 bool CPositionStore::CycleMoved() const {
   if (m_movedCycle != m_cycleCount) {
+    m_movedCycle = m_cycleCount;
+    // A cycle whose inputs moved counts as moved without reading every figure: while the market
+    // moves the comparison costs nothing, and it runs only on the quiet cycles after.
+    if (m_inputsMoved) {
+      m_cycleMoved = true;
+      return true;
+    }
     const std::uint64_t fingerprint = FiguresFingerprint();
     // Without the last cycle's fingerprint nothing tells that the figures stayed.
-    m_cycleMoved = m_inputsMoved || m_fingerprintCycle + 1 != m_cycleCount ||
-                   fingerprint != m_cycleFingerprint;
+    m_cycleMoved = m_fingerprintCycle + 1 != m_cycleCount || fingerprint != m_cycleFingerprint;
     m_cycleFingerprint = fingerprint;
     m_fingerprintCycle = m_cycleCount;
-    m_movedCycle = m_cycleCount;
   }
   return m_cycleMoved;
 }

@@ -140,7 +140,8 @@ class CPositionStore {
   // every record's and holder's figures and every master group's are as the cycle before left
   // them, and no record, list of records, account, spread or quote changed since. A window may
   // then keep what it painted; true before the first cycle. The figures are compared when it is
-  // first asked in a cycle: a station whose windows never ask never pays for it.
+  // first asked in a cycle whose inputs did not move: a station whose windows never ask, or whose
+  // market moves every cycle, never pays for it.
   bool CycleMoved() const;
   // An account record changed in place (an account update): the next cycle counts as moved.
   void NoteAccountChanged() { ++m_accountChanges; }
@@ -309,9 +310,9 @@ class CPositionStore {
   // cycle before.
   bool m_inputsMoved = true;
   mutable bool m_cycleMoved = true;
-  mutable unsigned m_movedCycle = 0;         // the cycle m_cycleMoved answers for
+  mutable unsigned m_movedCycle = 0;  // the cycle m_cycleMoved answers for
   mutable std::uint64_t m_cycleFingerprint = 0;
-  mutable unsigned m_fingerprintCycle = 0;  // the cycle m_cycleFingerprint was taken in
+  mutable unsigned m_fingerprintCycle = 0;            // the cycle m_cycleFingerprint was taken in
   std::uint64_t m_cycleRevision = ~std::uint64_t{0};  // Revision() at the last cycle's end
   std::uint64_t m_cycleQuoteChanges = 0;              // the cache's count then
   SRiskLevels m_riskLevels;

@@ -514,8 +514,11 @@ TEST_F(PositionSummary, ARecalculationRepaintsOnlyWhenAFigureMoved) {
   Open();
   m_view->OnQuoteReply();
   CPositionStore& store = m_global->Cache.Positions();
-  store.RecalcAllAccounts();
-  m_screen->Paint();
+  // The cycle after the one that brought the records takes the figures to compare with.
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    store.RecalcAllAccounts();
+    m_screen->Paint();
+  }
   const WindowManager& windows = WindowManager::Get();
   const HWND list = m_view->GetSafeHwnd();
   const std::uint64_t painted = windows.PaintSerial(list);
@@ -1501,8 +1504,7 @@ TEST_F(PositionSummaryActions, CloseAndCancelQuestionsNameTheKindAndTheShare) {
   } const cases[] = {
       {CPositionSummaryView::kCmdFlatten75, "Close all positions (75%) of",
        "Confirm Close All Positions (75%)"},
-      {CPositionSummaryView::kCmdFlatten, "Close all positions of",
-       "Confirm Close All Positions"},
+      {CPositionSummaryView::kCmdFlatten, "Close all positions of", "Confirm Close All Positions"},
       {CPositionSummaryView::kCmdFlattenAllLong, "Close all long positions of",
        "Confirm Close All long Positions"},
       {CPositionSummaryView::kCmdCancelBuys, "Cancel all buy orders", "Cancel All buy Orders"},

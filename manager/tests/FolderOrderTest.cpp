@@ -240,7 +240,7 @@ TEST(FolderOrderTest, TheCentralObjectIsIncludedOnlyWhereTheWholeStationIsMeant)
                                                      "manager/core/app"};
   const std::set<std::string> wholeStationFiles = {
       "manager/rudorar/main.cpp", "manager/market/brokers/BobWindow.cpp",
-      "manager/trading/hotkeys/OeSettingsSheet.cpp", "manager/trading/positions/PsRowRequests.cpp"};
+      "manager/trading/settings/GsQuotesPg.cpp", "manager/trading/positions/PsRowRequests.cpp"};
   std::vector<std::string> problems;
   for (const SInclude& include : ReadIncludes(root, {"manager"})) {
     if (include.target != "manager/core/session/Global.h") continue;

@@ -12,7 +12,6 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
-#include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/StationParts.h"
 #include "manager/core/session/StationSession.h"
@@ -175,8 +174,7 @@ COeSettingsSheet::COeSettingsSheet(const SSheetStation& station, CWnd* parent,
                           (station.config.Features & kSyntheticStopsRight) != 0,
                           (station.config.Features & kTrailingStopsRight) != 0),
       m_ladderPage(station.windows.IsLadderDisplay()),
-      // The quotes page's interest-rate dialog still takes the whole station.
-      m_quotesPage(TheGlobal(), station.session.IsRestrictedStation()),
+      m_quotesPage(station.session.IsRestrictedStation()),
       m_priceTypesPage(station.config.RegionFlags, station.config.Features),
       m_optionsPage(station.session.GetStationType() == 'L',
                     (station.config.Features & kSyntheticStopsRight) != 0,

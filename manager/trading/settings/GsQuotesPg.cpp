@@ -2,6 +2,7 @@
 
 #include "guilib/NumberText.h"
 #include "manager/core/frame/FirmTableDialogs.h"
+#include "manager/core/session/Global.h"
 #include "manager/trading/settings/PageWarning.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
@@ -122,7 +123,8 @@ void CGsQuotesPg::OnDefaults() {
 }
 
 void CGsQuotesPg::OnEditRates() {
-  CInterestRateDlg dialog(m_global);
+  // The firm-table dialogs are the main window's, built over the whole station.
+  CInterestRateDlg dialog(TheGlobal());
   dialog.SetLocalRates(&Rates);
   dialog.DoModal();
 }

@@ -9,8 +9,6 @@
 #include "guilib/OrderEdits.h"
 #include "platform/ui/bars/PropertyPage.h"
 
-class CGlobal;
-
 class CGsQuotesPg : public CPropertyPage {
  public:
   static constexpr UINT kTemplate = 1963;
@@ -33,9 +31,8 @@ class CGsQuotesPg : public CPropertyPage {
   static constexpr int kFullBrazil = 2321;
   static constexpr int kDefaults = 1041;
 
-  // `global` opens the interest-rate dialog; `restricted` hides quote combining.
-  CGsQuotesPg(CGlobal& global, bool restricted)
-      : CPropertyPage(kTemplate), m_global(global), m_restricted(restricted) {}
+  // `restricted` hides quote combining.
+  explicit CGsQuotesPg(bool restricted) : CPropertyPage(kTemplate), m_restricted(restricted) {}
 
   // The values, in the forms the page shows them.
   CString Precision;     // "2" to "6"; empty when the stored one is none of them
@@ -76,7 +73,6 @@ class CGsQuotesPg : public CPropertyPage {
   void EnableControls();
   bool ReadValues();
 
-  CGlobal& m_global;
   bool m_restricted;
   CQtyEdit m_threshold;
 };

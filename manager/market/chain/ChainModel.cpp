@@ -9,12 +9,14 @@
 
 #include "guilib/GridColumnTable.h"
 #include "guilib/NumberText.h"
+#include "guilib/TextIds.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/OptionPricing.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/services/Formatting.h"
 #include "msglib/marketdata/QuoteItem.h"
+#include "platform/res/ResourceModule.h"
 #include "utility/DateTimeText.h"
 
 namespace {
@@ -791,4 +793,213 @@ SChainCellLook ChainCellLook(const COcRow* side, const COcRow& underlying, int c
   ChainColumns().Look(*side, column % chain_col::kPutBase,
                       SChainCells{underlying, format, &settings, &palette}, look);
   return look;
+}
+
+// --- The level-1 line ----------------------------------------------------------------------------
+
+namespace {
+
+// What a level-1 cell reads besides the underlying's row, whose quote it is asked for only when
+// it has one.
+struct SLevelOneCells {
+  const SChainTextFormat& format;
+  const double (&greekSums)[3];
+  const SChainPalette* palette = nullptr;
+};
+
+using LevelOneColumn = SGridColumn<COcRow, SLevelOneCells>;
+
+bool LevelOneHasLast(const CQuoteInfo& q) { return (q.Presence[0] & CQuoteItem::kHasLast) != 0; }
+
+// The realized, unrealized or total profit of the underlying's position (account or totals).
+bool LevelOnePnl(const COcRow& row, int column, double& pnl) {
+  double real = 0;
+  double unrealized = 0;
+  if (const CItemInfo* holder = row.itemInfo) {
+    real = holder->Real;
+    unrealized = holder->Unrealized;
+  } else if (const CPositionItemEx* position = row.positionItem) {
+    real = position->Real;
+    unrealized = position->SPositionFigures::Unrealized;
+  } else {
+    return false;
+  }
+  pnl = column == chain_l1::kRealized     ? real
+        : column == chain_l1::kUnrealized ? unrealized
+                                          : real + unrealized;
+  return true;
+}
+
+CString LevelOneLastCell(const COcRow& row, const SLevelOneCells& cells) {
+  const CQuoteInfo& q = *row.quoteInfo;
+  if (!LevelOneHasLast(q)) return {};
+  CString text = ChainPrice(q.LastPrice, q, cells.format);
+  if (cells.format.showLastTick && q.LastTick == 'U') text = "+ " + text;
+  if (cells.format.showLastTick && q.LastTick == 'D') text = "- " + text;
+  return text;
+}
+
+CString LevelOneLastSizeCell(const COcRow& row, const SLevelOneCells& cells) {
+  const CQuoteInfo& q = *row.quoteInfo;
+  return LevelOneHasLast(q) ? ConvertSize(std::max(0, q.LastSize), cells.format.sizeHundreds, false)
+                            : CString();
+}
+
+// A size the quote has not given (below zero) stays blank.
+template <auto Field>
+CString LevelOneSizeCell(const COcRow& row, const SLevelOneCells& cells) {
+  const int size = (*row.quoteInfo).*Field;
+  return size >= 0 ? ConvertSize(size, cells.format.sizeHundreds, false) : CString();
+}
+
+CString LevelOneChangeCell(const COcRow& row, const SLevelOneCells& cells) {
+  const CQuoteInfo& q = *row.quoteInfo;
+  // A fall keeps its minus sign, also where prices show negatives in parentheses.
+  return LevelOneHasLast(q) ? QuoteToString(q.NetChange, false, cells.format.precision, 0, false,
+                                            cells.format.minPrecision)
+                            : CString();
+}
+
+template <auto Field, unsigned Presence>
+CString LevelOneSideCell(const COcRow& row, const SLevelOneCells& cells) {
+  const CQuoteInfo& q = *row.quoteInfo;
+  return (q.Presence[0] & Presence) ? ChainPrice(q.*Field, q, cells.format) : CString();
+}
+
+// A high or low the quote has not given (below zero) stays blank.
+template <auto Field>
+CString LevelOneRangeCell(const COcRow& row, const SLevelOneCells& cells) {
+  const CQuoteInfo& q = *row.quoteInfo;
+  return q.*Field >= 0 ? ChainPrice(q.*Field, q, cells.format) : CString();
+}
+
+CString LevelOneVolumeCell(const COcRow& row, const SLevelOneCells& cells) {
+  const CQuoteInfo& q = *row.quoteInfo;
+  if (q.Volume < 0) return {};
+  return cells.format.formatting ? cells.format.formatting->FormatQuantity(q.Volume)
+                                 : FormatVolume(static_cast<unsigned>(q.Volume), false, 0);
+}
+
+CString LevelOneContractSizeCell(const COcRow& row, const SLevelOneCells&) {
+  CString text;
+  text.Format("%d", row.quoteInfo->ContractSize());
+  return text;
+}
+
+CString LevelOnePositionCell(const COcRow& row, const SLevelOneCells&) {
+  int position = 0;
+  return ChainRowPosition(row, position) ? FormatQty(position, true, true) : CString();
+}
+
+template <int Id>
+CString LevelOnePnlCell(const COcRow& row, const SLevelOneCells&) {
+  double pnl = 0;
+  return LevelOnePnl(row, Id, pnl) ? FormatCurrency(pnl, false, true) : CString();
+}
+
+template <int Id>
+CString LevelOneGreekSumCell(const COcRow&, const SLevelOneCells& cells) {
+  return FormatCurrency(cells.greekSums[Id - chain_l1::kSumDelta], false, true);
+}
+
+// "12/18/26 : 0.50" of the dividend in the slot, the schedule's text while none is known.
+template <int Slot>
+CString LevelOneDividendCell(const COcRow& row, const SLevelOneCells& cells) {
+  const CQuoteInfo& q = *row.quoteInfo;
+  const double amounts[] = {q.DivAmount1(), q.DivAmount2(), q.DivAmount3(), q.DivAmount4()};
+  const CQuoteItem::TextField dates[] = {
+      CQuoteItem::TextField::DivDate1, CQuoteItem::TextField::DivDate2,
+      CQuoteItem::TextField::DivDate3, CQuoteItem::TextField::DivDate4};
+  if (!(amounts[Slot] > 0)) return LoadResText(kTextFromSchedule);
+  const CString amount =
+      cells.format.formatting
+          ? cells.format.formatting->FormatNumberGrouped(amounts[Slot], 0, 6, false)
+          : QuoteToString(amounts[Slot], false, 2, 0, false, true);
+  return ToDateDisplayGui(q.GetText(dates[Slot])) + " : " + amount;
+}
+
+bool LevelOneSignLook(double value, COLORREF positive, const SLevelOneCells& cells,
+                      COLORREF& text) {
+  if (value == 0) return false;
+  text = value > 0 ? positive : cells.palette->neg;
+  return true;
+}
+
+bool LevelOneChangeLook(const COcRow& row, const SLevelOneCells& cells, SCellLook& look) {
+  return LevelOneSignLook(row.quoteInfo->NetChange, cells.palette->pos, cells, look.text);
+}
+
+bool LevelOnePositionLook(const COcRow& row, const SLevelOneCells& cells, SCellLook& look) {
+  int position = 0;
+  return ChainRowPosition(row, position) &&
+         LevelOneSignLook(position, cells.palette->accent, cells, look.text);
+}
+
+template <int Id>
+bool LevelOnePnlLook(const COcRow& row, const SLevelOneCells& cells, SCellLook& look) {
+  double pnl = 0;
+  return LevelOnePnl(row, Id, pnl) && LevelOneSignLook(pnl, cells.palette->pos, cells, look.text);
+}
+
+template <auto Tick>
+bool LevelOneTickLook(const COcRow& row, const SLevelOneCells& cells, SCellLook& look) {
+  const char tick = (*row.quoteInfo).*Tick;
+  if (tick != 'U' && tick != 'D') return false;
+  look.text = tick == 'U' ? cells.palette->pos : cells.palette->neg;
+  return true;
+}
+
+const LevelOneColumn kLevelOneColumns[] = {
+    {chain_l1::kLast, &LevelOneLastCell},
+    {chain_l1::kLastSize, &LevelOneLastSizeCell},
+    {chain_l1::kChange, &LevelOneChangeCell, &LevelOneChangeLook},
+    {chain_l1::kBid, &LevelOneSideCell<&CQuoteInfo::BidPrice, CQuoteItem::kHasBid>,
+     &LevelOneTickLook<&CQuoteInfo::BidTick>},
+    {chain_l1::kAsk, &LevelOneSideCell<&CQuoteInfo::AskPrice, CQuoteItem::kHasAsk>,
+     &LevelOneTickLook<&CQuoteInfo::AskTick>},
+    {chain_l1::kBidSize, &LevelOneSizeCell<&CQuoteInfo::BidSize>},
+    {chain_l1::kAskSize, &LevelOneSizeCell<&CQuoteInfo::AskSize>},
+    {chain_l1::kHigh, &LevelOneRangeCell<&CQuoteInfo::HighPrice>},
+    {chain_l1::kLow, &LevelOneRangeCell<&CQuoteInfo::LowPrice>},
+    {chain_l1::kVolume, &LevelOneVolumeCell},
+    {chain_l1::kPosition, &LevelOnePositionCell, &LevelOnePositionLook},
+    {chain_l1::kRealized, &LevelOnePnlCell<chain_l1::kRealized>,
+     &LevelOnePnlLook<chain_l1::kRealized>},
+    {chain_l1::kUnrealized, &LevelOnePnlCell<chain_l1::kUnrealized>,
+     &LevelOnePnlLook<chain_l1::kUnrealized>},
+    {chain_l1::kTotalPnl, &LevelOnePnlCell<chain_l1::kTotalPnl>,
+     &LevelOnePnlLook<chain_l1::kTotalPnl>},
+    {chain_l1::kDividend1, &LevelOneDividendCell<0>},
+    {chain_l1::kDividend1 + 1, &LevelOneDividendCell<1>},
+    {chain_l1::kDividend1 + 2, &LevelOneDividendCell<2>},
+    {chain_l1::kDividend4, &LevelOneDividendCell<3>},
+    {chain_l1::kContractSize, &LevelOneContractSizeCell},
+    {chain_l1::kSumDelta, &LevelOneGreekSumCell<chain_l1::kSumDelta>},
+    {chain_l1::kSumGamma, &LevelOneGreekSumCell<chain_l1::kSumGamma>},
+    {chain_l1::kSumTheta, &LevelOneGreekSumCell<chain_l1::kSumTheta>},
+};
+static_assert(std::size(kLevelOneColumns) == chain_l1::kCount);
+
+const CGridColumnTable<COcRow, SLevelOneCells>& LevelOneColumns() {
+  static const CGridColumnTable<COcRow, SLevelOneCells> table{kLevelOneColumns};
+  return table;
+}
+
+}  // namespace
+
+CString ChainLevelOneText(const COcRow& underlying, int column, const SChainTextFormat& format,
+                          const double (&greekSums)[3]) {
+  if (!underlying.quoteInfo) return CString();
+  return LevelOneColumns()
+      .Text(underlying, column, SLevelOneCells{format, greekSums})
+      .LeftWhole(kChainCellChars);
+}
+
+COLORREF ChainLevelOneLook(const COcRow& underlying, int column, const SChainPalette& palette) {
+  SCellLook look{palette.text};
+  if (!underlying.quoteInfo) return look.text;
+  const SChainTextFormat format;
+  const double sums[3] = {};
+  LevelOneColumns().Look(underlying, column, SLevelOneCells{format, sums, &palette}, look);
+  return look.text;
 }

@@ -306,6 +306,41 @@ SChainCellLook ChainCellLook(const COcRow* side, const COcRow& underlying, int c
                              const SChainSettings& settings, const SChainPalette& palette,
                              COLORREF stripe);
 
+// The level-1 line's column ids.
+namespace chain_l1 {
+enum : int {
+  kLast = 0,
+  kLastSize = 1,
+  kChange = 2,
+  kBid = 3,
+  kAsk = 4,
+  kBidSize = 5,
+  kAskSize = 6,
+  kHigh = 7,
+  kLow = 8,
+  kVolume = 9,
+  kPosition = 10,
+  kRealized = 11,
+  kUnrealized = 12,
+  kTotalPnl = 13,
+  kDividend1 = 14,
+  kDividend4 = 17,
+  kContractSize = 18,
+  kSumDelta = 19,
+  kSumGamma = 20,
+  kSumTheta = 21,
+  kCount = 22,
+};
+}  // namespace chain_l1
+
+// The text of the level-1 line's cell `column`; empty before the underlying's quote.
+// `greekSums` are the delta, gamma and theta of the positions in the underlying's options.
+CString ChainLevelOneText(const COcRow& underlying, int column, const SChainTextFormat& format,
+                          const double (&greekSums)[3]);
+// The text colour of the level-1 line's cell `column`: the change, the profits and the tick of
+// the bid or ask by their sign, the position held long in the accent colour.
+COLORREF ChainLevelOneLook(const COcRow& underlying, int column, const SChainPalette& palette);
+
 // The strike as the strike column shows it: 12.125, 150.00.
 CString ChainStrikeText(double strike);
 // " W" for a weekly expiry and the like (kinds 1 to 8), empty for the others.

@@ -181,38 +181,6 @@ class COcL1Cell : public CGridCell {
   COptionsChainView* view = nullptr;
 };
 
-// The level-1 line's column ids.
-namespace chain_l1 {
-enum : int {
-  kLast = 0,
-  kLastSize = 1,
-  kChange = 2,
-  kBid = 3,
-  kAsk = 4,
-  kBidSize = 5,
-  kAskSize = 6,
-  kHigh = 7,
-  kLow = 8,
-  kVolume = 9,
-  kPosition = 10,
-  kRealized = 11,
-  kUnrealized = 12,
-  kTotalPnl = 13,
-  kDividend1 = 14,
-  kDividend4 = 17,
-  kContractSize = 18,
-  kSumDelta = 19,
-  kSumGamma = 20,
-  kSumTheta = 21,
-  kCount = 22,
-};
-}  // namespace chain_l1
-
-// The text of the level-1 line's cell `column`; empty before the underlying's quote.
-// `greekSums` are the delta, gamma and theta of the positions in the underlying's options.
-CString ChainLevelOneText(const COcRow& underlying, int column, const SChainTextFormat& format,
-                          const double (&greekSums)[3]);
-
 // The symbols of the chain's tabs as "SymbolList" keeps them: each followed by a comma. Reading
 // stops at the first empty symbol and drops what follows the last comma; writing keeps the
 // first kMaxSymbolListChars characters.
@@ -419,6 +387,7 @@ class COptionsChainView : public CFormView {
   // The drag text of the option in the chain grid's cell; empty when it shows none quoted.
   CString OptionDragText(int row, int col) const;
   double UnderlyingVolatility() const;
+
  public:
   // The legs of a spread of `type` from the option of `line` on the `call` side, by the type's
   // template; a neighbour the chain lacks leaves its leg without a series.

@@ -539,11 +539,13 @@ TEST_F(ChainModel, PositionGreeksWeighTheGreekByContractsAndMultiplier) {
   SChainSettings settings;
   SChainPalette palette;
   const COLORREF stripe = RGB(1, 2, 3);
-  EXPECT_EQ(ChainCellLook(&call, chain.Underlying(), chain_col::kPosDelta, settings, palette,
-                          stripe).text,
-            palette.neg);
+  EXPECT_EQ(
+      ChainCellLook(&call, chain.Underlying(), chain_col::kPosDelta, settings, palette, stripe)
+          .text,
+      palette.neg);
   EXPECT_EQ(ChainCellLook(&call, chain.Underlying(), chain_col::kPosTheta + chain_col::kPutBase,
-                          settings, palette, stripe).text,
+                          settings, palette, stripe)
+                .text,
             palette.accent);
   totals.Position = 0;
   EXPECT_EQ(text(chain_col::kPosTheta), "") << "nothing held";
@@ -580,6 +582,24 @@ TEST_F(ChainModel, LevelOneLine) {
   for (const SCell& cell : cells) {
     EXPECT_EQ(ChainLevelOneText(row, cell.column, format, sums), cell.text) << cell.column;
   }
+  // Colours by sign: the fall, the loss, the long position, the down-tick of the last bid.
+  underlying.BidTick = 'D';
+  underlying.AskTick = ' ';
+  const SChainPalette palette;
+  const struct {
+    int column;
+    COLORREF text;
+  } looks[] = {
+      {chain_l1::kChange, palette.neg},   {chain_l1::kTotalPnl, palette.neg},
+      {chain_l1::kRealized, palette.pos}, {chain_l1::kPosition, palette.accent},
+      {chain_l1::kBid, palette.neg},      {chain_l1::kAsk, palette.text},
+      {chain_l1::kLast, palette.text},    {chain_l1::kSumDelta, palette.text},
+  };
+  for (const auto& look : looks) {
+    EXPECT_EQ(ChainLevelOneLook(row, look.column, palette), look.text) << look.column;
+  }
+  totals.Position = -300;
+  EXPECT_EQ(ChainLevelOneLook(row, chain_l1::kPosition, palette), palette.neg) << "held short";
   row.quoteInfo.reset();
   EXPECT_EQ(ChainLevelOneText(row, chain_l1::kPosition, format, sums), "") << "before its quote";
 }
@@ -621,11 +641,7 @@ TEST(ChainSymbolTabs, ListsReadUpToTheirFirstEmptySymbolAndTheLastComma) {
     std::vector<CString> symbols;
   };
   const SCase cases[] = {
-      {"A,B,C,", {"A", "B", "C"}},
-      {"A,B,C", {"A", "B"}},
-      {",A,", {}},
-      {"A,,B,", {"A"}},
-      {"", {}},
+      {"A,B,C,", {"A", "B", "C"}}, {"A,B,C", {"A", "B"}}, {",A,", {}}, {"A,,B,", {"A"}}, {"", {}},
   };
   for (const SCase& c : cases) EXPECT_EQ(ParseSymbolList(c.text), c.symbols) << c.text;
   EXPECT_EQ(FormatSymbolList({"IBM", "MSFT"}), "IBM,MSFT,");

@@ -1,7 +1,5 @@
 #include "manager/maint/mail/MailSettingsDlg.h"
 
-#include "guilib/TextIds.h"
-#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 
 namespace {
@@ -20,28 +18,27 @@ constexpr SMailPicker kMailPickers[] = {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMailSettingsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CMailSettingsDlg, CSettingsDialogOf<SMailSettings>)
 ON_BN_CLICKED(CMailSettingsDlg::kDefaultsButton, OnDefaults)
 END_MESSAGE_MAP()
 
 CMailSettingsDlg::CMailSettingsDlg(const SMailSettings& settings, CWnd* parent)
-    : CDialog(kTemplate, parent), m_settings(settings) {}
+    : CSettingsDialogOf(kTemplate, settings, parent) {}
 
 BOOL CMailSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   for (std::size_t i = 0; i < std::size(kMailPickers); ++i) {
-    m_pickers[i].SubclassDlgItem(kMailPickers[i].id, this);
-    m_pickers[i].SetDefaultColor(kMailPickers[i].fallback);
-    m_pickers[i].SetDefaultText(LoadResText(kTextDefaultColour));
+    AttachColourPicker(m_pickers[i], kMailPickers[i].id, kMailPickers[i].fallback,
+                       m_settings.*kMailPickers[i].colour);
   }
   Show();
   return TRUE;
 }
 
 void CMailSettingsDlg::Show() {
-  CheckDlgButton(kClearCheck, m_settings.clearAfterSend ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kEnterCheck, m_settings.enterSends ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kNewLineCheck, m_settings.newLine ? BST_CHECKED : BST_UNCHECKED);
+  ShowCheck(kClearCheck, m_settings.clearAfterSend);
+  ShowCheck(kEnterCheck, m_settings.enterSends);
+  ShowCheck(kNewLineCheck, m_settings.newLine);
   for (std::size_t i = 0; i < std::size(kMailPickers); ++i) {
     m_pickers[i].SetColor(m_settings.*kMailPickers[i].colour);
   }
@@ -56,13 +53,11 @@ void CMailSettingsDlg::OnDefaults() {
 }
 
 void CMailSettingsDlg::OnOK() {
-  m_settings.clearAfterSend = IsDlgButtonChecked(kClearCheck) == BST_CHECKED;
-  m_settings.enterSends = IsDlgButtonChecked(kEnterCheck) == BST_CHECKED;
-  m_settings.newLine = IsDlgButtonChecked(kNewLineCheck) == BST_CHECKED;
+  m_settings.clearAfterSend = IsChecked(kClearCheck);
+  m_settings.enterSends = IsChecked(kEnterCheck);
+  m_settings.newLine = IsChecked(kNewLineCheck);
   for (std::size_t i = 0; i < std::size(kMailPickers); ++i) {
-    const COLORREF chosen = m_pickers[i].GetColor();
-    m_settings.*kMailPickers[i].colour =
-        chosen == CLR_DEFAULT ? m_pickers[i].GetDefaultColor() : chosen;
+    m_settings.*kMailPickers[i].colour = PickedColour(m_pickers[i]);
   }
   CDialog::OnOK();
 }

@@ -2,8 +2,7 @@
 // CMailSettingsDlg: how the messenger behaves (clear the out-box after sending, send on Enter,
 // a line break after each header) and the colours of its two panes.
 
-#include "guilib/ColourButton.h"
-#include "platform/ui/frames/Dialog.h"
+#include "guilib/SettingsDialog.h"
 
 // What the messenger keeps in its settings section besides its layout.
 struct SMailSettings {
@@ -16,7 +15,7 @@ struct SMailSettings {
   bool newLine = false;
 };
 
-class CMailSettingsDlg : public CDialog {
+class CMailSettingsDlg : public CSettingsDialogOf<SMailSettings> {
  public:
   static constexpr UINT kTemplate = 242;
   static constexpr int kClearCheck = 1009;
@@ -29,7 +28,6 @@ class CMailSettingsDlg : public CDialog {
   static constexpr int kDefaultsButton = 1041;
 
   CMailSettingsDlg(const SMailSettings& settings, CWnd* parent);
-  const SMailSettings& GetSettings() const { return m_settings; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -40,6 +38,5 @@ class CMailSettingsDlg : public CDialog {
  private:
   void Show();
 
-  SMailSettings m_settings;
   CColourButton m_pickers[4];
 };

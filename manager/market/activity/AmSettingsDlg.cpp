@@ -29,7 +29,7 @@ long AmPositiveNumber(CString text) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CAmSettingsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CAmSettingsDlg, CSettingsDialogOf<SAmSettings>)
 ON_BN_CLICKED(CAmSettingsDlg::kTickAll, OnTickAll)
 ON_BN_CLICKED(CAmSettingsDlg::kUntickAll, OnUntickAll)
 ON_BN_CLICKED(CAmSettingsDlg::kDestinations, OnDestinations)
@@ -37,7 +37,7 @@ ON_BN_CLICKED(CAmSettingsDlg::kChooseFont, OnChooseFont)
 END_MESSAGE_MAP()
 
 CAmSettingsDlg::CAmSettingsDlg(const SAmSettings& settings, CWnd* parent)
-    : CDialog(kTemplate, parent), m_settings(settings) {}
+    : CSettingsDialogOf(kTemplate, settings, parent) {}
 
 BOOL CAmSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -57,9 +57,7 @@ BOOL CAmSettingsDlg::OnInitDialog() {
   if (m_settings.topLimit >= 0) limit.Format("%d", m_settings.topLimit);
   SetDlgItemText(kCount, limit);
   SetDlgItemInt(kSeconds, static_cast<UINT>(m_settings.unconfirmedSec), FALSE);
-  if (m_settings.font) {
-    SetDlgItemText(kFontText, FontDescriptionText(*m_settings.font, FontPoints(*m_settings.font)));
-  }
+  if (m_settings.font) ShowFontDescription(kFontText, *m_settings.font);
   return TRUE;
 }
 

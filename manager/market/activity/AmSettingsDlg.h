@@ -8,10 +8,10 @@
 #include <optional>
 #include <set>
 
+#include "guilib/SettingsDialog.h"
 #include "guilib/settings/OrvColumn.h"
 #include "manager/core/lists/ColumnChoiceList.h"
 #include "manager/market/activity/AmWindow.h"
-#include "platform/ui/frames/Dialog.h"
 
 struct SAmSettings {
   // The columns in display order with their widths (0: hidden).
@@ -23,7 +23,7 @@ struct SAmSettings {
   std::optional<LOGFONT> font;
 };
 
-class CAmSettingsDlg : public CDialog {
+class CAmSettingsDlg : public CSettingsDialogOf<SAmSettings> {
  public:
   static constexpr UINT kTemplate = 489;
   static constexpr UINT kColumnList = 2090;
@@ -38,7 +38,6 @@ class CAmSettingsDlg : public CDialog {
   static constexpr int kShownAgainWidth = 50;
 
   CAmSettingsDlg(const SAmSettings& settings, CWnd* parent);
-  const SAmSettings& GetSettings() const { return m_settings; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -52,6 +51,5 @@ class CAmSettingsDlg : public CDialog {
  private:
   void Refuse(UINT text, UINT control);
 
-  SAmSettings m_settings;
   CColumnChoiceList m_columnList;
 };

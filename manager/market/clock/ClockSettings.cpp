@@ -95,7 +95,7 @@ void TakeClockFont(SClockSettings& settings, const LOGFONT& font, int dpi) {
 
 // --- The settings dialog -------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CClockSettingsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CClockSettingsDlg, CSettingsDialogOf<SClockSettings>)
 ON_BN_CLICKED(CClockSettingsDlg::kDefaults, OnDefaults)
 ON_BN_CLICKED(CClockSettingsDlg::kChooseFont, OnChooseFont)
 ON_BN_CLICKED(CClockSettingsDlg::kDigital, OnDigital)
@@ -103,7 +103,7 @@ END_MESSAGE_MAP()
 
 CClockSettingsDlg::CClockSettingsDlg(const SClockSettings& settings, const LOGFONT& font,
                                      CWnd* parent)
-    : CDialog(kTemplate, parent), m_settings(settings), m_font(font) {}
+    : CSettingsDialogOf(kTemplate, settings, parent), m_font(font) {}
 
 CString CClockSettingsDlg::FontText(const CString& face, int points, bool bold, bool italic) {
   CString text = FormatResText(kTextFontFormat, face.GetString(), points);
@@ -114,19 +114,12 @@ CString CClockSettingsDlg::FontText(const CString& face, int points, bool bold, 
 
 BOOL CClockSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  CheckDlgButton(kDigital, m_settings.digital ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kShowSeconds, m_settings.showSeconds ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kHours24, m_settings.hours24 ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kServerTime, m_settings.serverTime ? BST_CHECKED : BST_UNCHECKED);
-  const CString defaultText = LoadResText(kTextDefaultColour);
-  m_back.SubclassDlgItem(kBackButton, this);
-  m_back.SetColor(m_settings.back);
-  m_back.SetDefaultColor(kDefaultBack);
-  m_back.SetDefaultText(defaultText);
-  m_fore.SubclassDlgItem(kForeButton, this);
-  m_fore.SetColor(m_settings.fore);
-  m_fore.SetDefaultColor(kDefaultFore);
-  m_fore.SetDefaultText(defaultText);
+  ShowCheck(kDigital, m_settings.digital);
+  ShowCheck(kShowSeconds, m_settings.showSeconds);
+  ShowCheck(kHours24, m_settings.hours24);
+  ShowCheck(kServerTime, m_settings.serverTime);
+  AttachColourPicker(m_back, kBackButton, kDefaultBack, m_settings.back);
+  AttachColourPicker(m_fore, kForeButton, kDefaultFore, m_settings.fore);
   ShowFontText();
   EnableHours();
   return TRUE;
@@ -139,17 +132,17 @@ void CClockSettingsDlg::ShowFontText() {
 
 void CClockSettingsDlg::EnableHours() {
   if (CWnd* hours = GetDlgItem(kHours24)) {
-    hours->EnableWindow(IsDlgButtonChecked(kDigital) == BST_CHECKED);
+    hours->EnableWindow(IsChecked(kDigital));
   }
 }
 
 void CClockSettingsDlg::OnDigital() { EnableHours(); }
 
 void CClockSettingsDlg::OnDefaults() {
-  CheckDlgButton(kDigital, BST_CHECKED);
-  CheckDlgButton(kShowSeconds, BST_CHECKED);
-  CheckDlgButton(kHours24, BST_UNCHECKED);
-  CheckDlgButton(kServerTime, BST_UNCHECKED);
+  ShowCheck(kDigital, true);
+  ShowCheck(kShowSeconds, true);
+  ShowCheck(kHours24, false);
+  ShowCheck(kServerTime, false);
   m_back.SetColor(kDefaultBack);
   m_fore.SetColor(kDefaultFore);
   const SClockSettings plain;
@@ -175,10 +168,10 @@ void CClockSettingsDlg::OnChooseFont() {
 }
 
 void CClockSettingsDlg::OnOK() {
-  m_settings.digital = IsDlgButtonChecked(kDigital) == BST_CHECKED;
-  m_settings.showSeconds = IsDlgButtonChecked(kShowSeconds) == BST_CHECKED;
-  m_settings.hours24 = IsDlgButtonChecked(kHours24) == BST_CHECKED;
-  m_settings.serverTime = IsDlgButtonChecked(kServerTime) == BST_CHECKED;
+  m_settings.digital = IsChecked(kDigital);
+  m_settings.showSeconds = IsChecked(kShowSeconds);
+  m_settings.hours24 = IsChecked(kHours24);
+  m_settings.serverTime = IsChecked(kServerTime);
   m_settings.back = m_back.GetColor();
   m_settings.fore = m_fore.GetColor();
   CDialog::OnOK();

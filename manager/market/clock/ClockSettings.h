@@ -4,10 +4,9 @@
 // dialog the trader changes them in. The dialog reads and writes no file: the view fills it and
 // takes its values after OK.
 
-#include "guilib/ColourButton.h"
+#include "guilib/SettingsDialog.h"
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiTable.h"
-#include "platform/ui/frames/Dialog.h"
 
 class CSettingsSection;
 
@@ -51,7 +50,7 @@ LOGFONT ClockFont(const SClockSettings& settings, int dpi, const LOGFONT& listFo
 // The settings take the face, size, weight and slant of `font`.
 void TakeClockFont(SClockSettings& settings, const LOGFONT& font, int dpi);
 
-class CClockSettingsDlg : public CDialog {
+class CClockSettingsDlg : public CSettingsDialogOf<SClockSettings> {
  public:
   static constexpr UINT kTemplate = 239;
   static constexpr UINT kShowSeconds = 1004;
@@ -68,7 +67,6 @@ class CClockSettingsDlg : public CDialog {
 
   // `font` is the font the clock shows now; its face may be longer than a LOGFONT holds.
   CClockSettingsDlg(const SClockSettings& settings, const LOGFONT& font, CWnd* parent);
-  const SClockSettings& GetSettings() const { return m_settings; }
   const LOGFONT& GetFont() const { return m_font; }
   // The description of the font: its face and size, then the bold and italic words.
   static CString FontText(const CString& face, int points, bool bold, bool italic);
@@ -85,7 +83,6 @@ class CClockSettingsDlg : public CDialog {
   void ShowFontText();
   void EnableHours();
 
-  SClockSettings m_settings;
   LOGFONT m_font{};
   CColourButton m_back;
   CColourButton m_fore;

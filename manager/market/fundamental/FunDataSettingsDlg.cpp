@@ -1,8 +1,6 @@
 #include "manager/market/fundamental/FunDataSettingsDlg.h"
 
 #include "guilib/GuiText.h"
-#include "guilib/TextIds.h"
-#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/GdiObjects.h"
 
@@ -13,13 +11,13 @@ constexpr COLORREF kFunDataDefaultColours[] = {RGB(230, 230, 230), RGB(45, 45, 4
                                                RGB(255, 72, 72),   RGB(24, 24, 24)};
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CFunDataSettingsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CFunDataSettingsDlg, CSettingsDialogOf<SFunDataSettings>)
 ON_BN_CLICKED(CFunDataSettingsDlg::kChooseFont, OnChooseFont)
 ON_BN_CLICKED(CFunDataSettingsDlg::kDefaults, OnDefaults)
 END_MESSAGE_MAP()
 
 CFunDataSettingsDlg::CFunDataSettingsDlg(const SFunDataSettings& settings, CWnd* parent)
-    : CDialog(kTemplate, parent), m_settings(settings) {}
+    : CSettingsDialogOf(kTemplate, settings, parent) {}
 
 std::array<COLORREF*, 6> CFunDataSettingsDlg::Colours() {
   SFunDataLook& l = m_settings.look;
@@ -30,27 +28,20 @@ BOOL CFunDataSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   const std::array<COLORREF*, 6> colours = Colours();
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-    m_buttons[i].SubclassDlgItem(kButtons[i], this);
-    m_buttons[i].SetDefaultColor(kFunDataDefaultColours[i]);
-    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
-    m_buttons[i].SetColor(*colours[i]);
+    AttachColourPicker(m_buttons[i], kButtons[i], kFunDataDefaultColours[i], *colours[i]);
   }
-  CheckDlgButton(kGridLines, m_settings.look.gridLines ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kShowHeader, m_settings.look.showHeader ? BST_CHECKED : BST_UNCHECKED);
-  ShowFontText();
+  ShowCheck(kGridLines, m_settings.look.gridLines);
+  ShowCheck(kShowHeader, m_settings.look.showHeader);
+  ShowFontDescription(kFontText, m_settings.font);
   return TRUE;
-}
-
-void CFunDataSettingsDlg::ShowFontText() {
-  SetDlgItemText(kFontText, FontDescriptionText(m_settings.font, FontPoints(m_settings.font)));
 }
 
 void CFunDataSettingsDlg::OnChooseFont() { ChooseShownFont(*this, kFontText, m_settings.font); }
 
 void CFunDataSettingsDlg::OnDefaults() {
   ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_settings.font);
-  ShowFontText();
-  CheckDlgButton(kShowHeader, BST_CHECKED);
+  ShowFontDescription(kFontText, m_settings.font);
+  ShowCheck(kShowHeader, true);
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
     m_buttons[i].SetColor(kFunDataDefaultColours[i]);
   }
@@ -59,7 +50,7 @@ void CFunDataSettingsDlg::OnDefaults() {
 void CFunDataSettingsDlg::OnOK() {
   const std::array<COLORREF*, 6> colours = Colours();
   for (std::size_t i = 0; i < m_buttons.size(); ++i) *colours[i] = m_buttons[i].GetColor();
-  m_settings.look.gridLines = IsDlgButtonChecked(kGridLines) == BST_CHECKED;
-  m_settings.look.showHeader = IsDlgButtonChecked(kShowHeader) == BST_CHECKED;
+  m_settings.look.gridLines = IsChecked(kGridLines);
+  m_settings.look.showHeader = IsChecked(kShowHeader);
   CDialog::OnOK();
 }

@@ -4,16 +4,15 @@
 
 #include <array>
 
-#include "guilib/ColourButton.h"
+#include "guilib/SettingsDialog.h"
 #include "manager/market/fundamental/FunDataWindow.h"
-#include "platform/ui/frames/Dialog.h"
 
 struct SFunDataSettings {
   SFunDataLook look;
   LOGFONT font{};
 };
 
-class CFunDataSettingsDlg : public CDialog {
+class CFunDataSettingsDlg : public CSettingsDialogOf<SFunDataSettings> {
  public:
   static constexpr UINT kTemplate = 258;
   static constexpr UINT kValueText = 1016;
@@ -29,7 +28,6 @@ class CFunDataSettingsDlg : public CDialog {
   static constexpr UINT kDefaults = 1041;
 
   CFunDataSettingsDlg(const SFunDataSettings& settings, CWnd* parent);
-  const SFunDataSettings& GetSettings() const { return m_settings; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -43,8 +41,6 @@ class CFunDataSettingsDlg : public CDialog {
   static constexpr std::array<UINT, 6> kButtons = {kValueText, kGrid,    kLabelText,
                                                    kPosText,   kNegText, kBack};
   std::array<COLORREF*, 6> Colours();
-  void ShowFontText();
 
-  SFunDataSettings m_settings;
   std::array<CColourButton, 6> m_buttons;
 };

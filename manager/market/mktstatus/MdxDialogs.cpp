@@ -21,34 +21,28 @@ constexpr UINT kTextMdxFileFilter = 6203;
 
 // --- The settings dialog -------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CMdxSettingsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CMdxSettingsDlg, CSettingsDialogOf<SMdxSettings>)
 ON_BN_CLICKED(CMdxSettingsDlg::kFontButton, OnFont)
 ON_BN_CLICKED(CMdxSettingsDlg::kResetButton, OnReset)
 END_MESSAGE_MAP()
 
 CMdxSettingsDlg::CMdxSettingsDlg(const SMdxSettings& settings, CWnd* parent)
-    : CDialog(kTemplate, parent), m_settings(settings) {}
+    : CSettingsDialogOf(kTemplate, settings, parent) {}
 
 BOOL CMdxSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   // The colour each button offers as its default is the reset's dark one.
   const SMdxLook dark = MdxResetLook();
-  const std::pair<CColourButton*, std::pair<UINT, COLORREF>> buttons[] = {
-      {&m_back, {kBackColour, dark.back}},
-      {&m_text, {kTextColour, dark.text}},
-      {&m_buy, {kBuyColour, dark.buy}},
-      {&m_sell, {kSellColour, dark.sell}}};
-  for (const auto& [button, idAndColour] : buttons) {
-    button->SubclassDlgItem(idAndColour.first, this);
-    button->SetDefaultColor(idAndColour.second);
-    button->SetDefaultText(LoadResText(kTextDefaultColour));
-  }
-  ShowColours(m_settings.look);
+  const SMdxLook& look = m_settings.look;
+  AttachColourPicker(m_back, kBackColour, dark.back, look.back);
+  AttachColourPicker(m_text, kTextColour, dark.text, look.text);
+  AttachColourPicker(m_buy, kBuyColour, dark.buy, look.buy);
+  AttachColourPicker(m_sell, kSellColour, dark.sell, look.sell);
   m_columnList.Attach(static_cast<int>(kColumnList), this);
   m_columnList.ShowChoices(m_settings.titles, m_settings.shown);
-  CheckDlgButton(kSeveralSymbols, m_settings.look.multiSym ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kLiveSort, m_settings.look.liveSort ? BST_CHECKED : BST_UNCHECKED);
-  ShowFont();
+  ShowCheck(kSeveralSymbols, look.multiSym);
+  ShowCheck(kLiveSort, look.liveSort);
+  ShowFontDescription(kFontText, m_settings.font);
   return TRUE;
 }
 
@@ -59,23 +53,19 @@ void CMdxSettingsDlg::ShowColours(const SMdxLook& look) {
   m_sell.SetColor(look.sell);
 }
 
-void CMdxSettingsDlg::ShowFont() {
-  SetDlgItemText(kFontText, FontDescriptionText(m_settings.font, FontPoints(m_settings.font)));
-}
-
 void CMdxSettingsDlg::OnFont() {
   const std::optional<SChosenFont> chosen = ChooseSettingsFont(this, &m_settings.font);
   if (!chosen) return;
   m_settings.font = chosen->font;
-  ShowFont();
+  ShowFontDescription(kFontText, m_settings.font);
 }
 
 void CMdxSettingsDlg::OnReset() {
   ShowColours(MdxResetLook());
-  CheckDlgButton(kSeveralSymbols, BST_UNCHECKED);
-  CheckDlgButton(kLiveSort, BST_UNCHECKED);
+  ShowCheck(kSeveralSymbols, false);
+  ShowCheck(kLiveSort, false);
   m_settings.font = m_settings.defaultFont;
-  ShowFont();
+  ShowFontDescription(kFontText, m_settings.font);
   m_columnList.CheckAll(true);
 }
 
@@ -85,8 +75,8 @@ void CMdxSettingsDlg::OnOK() {
   look.text = m_text.GetColor();
   look.buy = m_buy.GetColor();
   look.sell = m_sell.GetColor();
-  look.multiSym = IsDlgButtonChecked(kSeveralSymbols) == BST_CHECKED;
-  look.liveSort = IsDlgButtonChecked(kLiveSort) == BST_CHECKED;
+  look.multiSym = IsChecked(kSeveralSymbols);
+  look.liveSort = IsChecked(kLiveSort);
   m_columnList.ReadChoices(m_settings.shown);
   CDialog::OnOK();
 }

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "guilib/ColourButton.h"
+#include "guilib/SettingsDialog.h"
 #include "manager/core/lists/ColumnChoiceList.h"
 #include "manager/market/mktstatus/MdxRows.h"
 #include "manager/windows/SymbolListDlg.h"
@@ -23,7 +23,7 @@ struct SMdxSettings {
   LOGFONT defaultFont{};
 };
 
-class CMdxSettingsDlg : public CDialog {
+class CMdxSettingsDlg : public CSettingsDialogOf<SMdxSettings> {
  public:
   static constexpr UINT kTemplate = 206;
   static constexpr UINT kFontText = 1219;
@@ -38,7 +38,6 @@ class CMdxSettingsDlg : public CDialog {
   static constexpr UINT kResetButton = 1041;
 
   CMdxSettingsDlg(const SMdxSettings& settings, CWnd* parent);
-  const SMdxSettings& GetSettings() const { return m_settings; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -49,9 +48,7 @@ class CMdxSettingsDlg : public CDialog {
 
  private:
   void ShowColours(const SMdxLook& look);
-  void ShowFont();
 
-  SMdxSettings m_settings;
   CColourButton m_back;
   CColourButton m_text;
   CColourButton m_buy;

@@ -1,7 +1,6 @@
 #include "manager/market/news/NewsSettingsDlg.h"
 
 #include "guilib/GuiText.h"
-#include "guilib/TextIds.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -21,7 +20,7 @@ constexpr COLORREF kNewsAutomaticColours[SNewsSettings::kColourCount] = {
 
 // --- The settings dialog -------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CNewsSettingsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CNewsSettingsDlg, CSettingsDialogOf<SNewsSettings>)
 ON_BN_CLICKED(CNewsSettingsDlg::kServiceFilter, OnServiceFilter)
 ON_BN_CLICKED(CNewsSettingsDlg::kServices, OnServices)
 ON_BN_CLICKED(CNewsSettingsDlg::kFontButtons[SNewsSettings::kHeadlineFont], OnHeadlineFont)
@@ -29,27 +28,24 @@ ON_BN_CLICKED(CNewsSettingsDlg::kFontButtons[SNewsSettings::kStoryFont], OnStory
 END_MESSAGE_MAP()
 
 CNewsSettingsDlg::CNewsSettingsDlg(const SNewsSettings& settings, CWnd* parent)
-    : CDialog(kTemplate, parent), m_settings(settings) {}
+    : CSettingsDialogOf(kTemplate, settings, parent) {}
 
 BOOL CNewsSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-    m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
-    m_buttons[i].SetDefaultColor(kNewsAutomaticColours[i]);
-    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
-    m_buttons[i].SetColor(m_settings.colours[i]);
+    AttachColourPicker(m_buttons[i], kColourButtons[i], kNewsAutomaticColours[i],
+                       m_settings.colours[i]);
   }
   m_columnList.Attach(static_cast<int>(kColumnList), this);
   m_columnList.ShowChoices(m_settings.columnTitles, m_settings.columnsShown);
   // The headlines are what the list is for: their column cannot be hidden.
   m_columnList.Enable(SNewsSettings::kHeadlineColumn, FALSE);
-  CheckDlgButton(kBothPanes, m_settings.bothPanes ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kSeveralSymbols, m_settings.several ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kServiceFilter, m_settings.services.on ? BST_CHECKED : BST_UNCHECKED);
+  ShowCheck(kBothPanes, m_settings.bothPanes);
+  ShowCheck(kSeveralSymbols, m_settings.several);
+  ShowCheck(kServiceFilter, m_settings.services.on);
   OnServiceFilter();
   for (int i = 0; i < SNewsSettings::kFontCount; ++i) {
-    const LOGFONT& font = m_settings.fonts[static_cast<std::size_t>(i)];
-    SetDlgItemText(kFontTexts[i], FontDescriptionText(font, FontPoints(font)));
+    ShowFontDescription(kFontTexts[i], m_settings.fonts[static_cast<std::size_t>(i)]);
   }
   return TRUE;
 }
@@ -61,7 +57,7 @@ void CNewsSettingsDlg::ChooseFont(int which) {
 void CNewsSettingsDlg::OnServiceFilter() {
   // The services are edited while they filter.
   if (CWnd* services = GetDlgItem(kServices)) {
-    services->EnableWindow(IsDlgButtonChecked(kServiceFilter) == BST_CHECKED);
+    services->EnableWindow(IsChecked(kServiceFilter));
   }
 }
 
@@ -76,9 +72,9 @@ void CNewsSettingsDlg::OnServices() {
 void CNewsSettingsDlg::OnOK() {
   for (std::size_t i = 0; i < m_buttons.size(); ++i)
     m_settings.colours[i] = m_buttons[i].GetColor();
-  m_settings.bothPanes = IsDlgButtonChecked(kBothPanes) == BST_CHECKED;
-  m_settings.several = IsDlgButtonChecked(kSeveralSymbols) == BST_CHECKED;
-  m_settings.services.on = IsDlgButtonChecked(kServiceFilter) == BST_CHECKED;
+  m_settings.bothPanes = IsChecked(kBothPanes);
+  m_settings.several = IsChecked(kSeveralSymbols);
+  m_settings.services.on = IsChecked(kServiceFilter);
   m_columnList.ReadChoices(m_settings.columnsShown);
   m_settings.columnsShown[SNewsSettings::kHeadlineColumn] = 1;
   CDialog::OnOK();

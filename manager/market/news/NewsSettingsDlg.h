@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "guilib/ColourButton.h"
+#include "guilib/SettingsDialog.h"
 #include "manager/core/lists/ColumnChoiceList.h"
 #include "manager/market/news/NewsHeadlines.h"
 #include "platform/ui/frames/Dialog.h"
@@ -26,7 +26,7 @@ struct SNewsSettings {
   std::array<LOGFONT, kFontCount> fonts{};
 };
 
-class CNewsSettingsDlg : public CDialog {
+class CNewsSettingsDlg : public CSettingsDialogOf<SNewsSettings> {
  public:
   static constexpr UINT kTemplate = 210;
   static constexpr UINT kBothPanes = 1038;
@@ -42,7 +42,6 @@ class CNewsSettingsDlg : public CDialog {
                                                                        1018};
 
   CNewsSettingsDlg(const SNewsSettings& settings, CWnd* parent);
-  const SNewsSettings& GetSettings() const { return m_settings; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -56,7 +55,6 @@ class CNewsSettingsDlg : public CDialog {
  private:
   void ChooseFont(int which);
 
-  SNewsSettings m_settings;
   std::array<CColourButton, SNewsSettings::kColourCount> m_buttons;
   CColumnChoiceList m_columnList;
 };

@@ -593,7 +593,7 @@ void CTradeSumFrame::OnSettings() {
   CTsSettingsDlg dialog(choice, this);
   const INT_PTR answer = HasGlobal() ? StationWindows().DoModal(&dialog, true) : dialog.DoModal();
   if (answer != IDOK) return;
-  const STsSettingsChoice& chosen = dialog.GetChoice();
+  const STsSettingsChoice& chosen = dialog.GetSettings();
   const bool fontChanged = chosen.look.hasFont && (!choice.look.hasFont ||
                                                    std::memcmp(&chosen.look.font, &choice.look.font,
                                                                sizeof(LOGFONT)) != 0);

@@ -3,8 +3,6 @@
 #include <cstdlib>
 
 #include "guilib/GuiText.h"
-#include "guilib/TextIds.h"
-#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
@@ -19,7 +17,7 @@ constexpr int kTsFixedColumn = kTsSymbolColumn;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CTsSettingsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CTsSettingsDlg, CSettingsDialogOf<STsSettingsChoice>)
 ON_BN_CLICKED(CTsSettingsDlg::kFontButton, OnChooseFont)
 ON_BN_CLICKED(CTsSettingsDlg::kDefaults, OnDefaults)
 ON_BN_CLICKED(CTsSettingsDlg::kAllRowColumns, OnAllRowColumns)
@@ -28,16 +26,14 @@ ON_BN_CLICKED(CTsSettingsDlg::kAllTotalColumns, OnAllTotalColumns)
 ON_BN_CLICKED(CTsSettingsDlg::kLabelOnly, OnLabelOnly)
 END_MESSAGE_MAP()
 
-CTsSettingsDlg::CTsSettingsDlg(const STsSettingsChoice& choice, CWnd* parent)
-    : CDialog(kTemplate, parent), m_choice(choice) {}
+CTsSettingsDlg::CTsSettingsDlg(const STsSettingsChoice& settings, CWnd* parent)
+    : CSettingsDialogOf(kTemplate, settings, parent) {}
 
 BOOL CTsSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-    m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
-    m_buttons[i].SetDefaultColor(kTsAutomaticColours[i]);
-    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
-    m_buttons[i].SetColor(m_choice.look.colours[i]);
+    AttachColourPicker(m_buttons[i], kColourButtons[i], kTsAutomaticColours[i],
+                       m_settings.look.colours[i]);
   }
   std::array<CString, kTsColumnCount> rowTitles;
   for (int id = 0; id < kTsColumnCount; ++id)
@@ -47,48 +43,47 @@ BOOL CTsSettingsDlg::OnInitDialog() {
     totalTitles[static_cast<std::size_t>(id)] = TsTotalColumnTitle(id);
   }
   m_rowColumns.Attach(static_cast<int>(kRowColumns), this);
-  m_choice.rowColumns[kTsFixedColumn] = 1;
-  m_rowColumns.ShowChoices(rowTitles, m_choice.rowColumns);
+  m_settings.rowColumns[kTsFixedColumn] = 1;
+  m_rowColumns.ShowChoices(rowTitles, m_settings.rowColumns);
   m_rowColumns.Enable(kTsFixedColumn, FALSE);
   m_totalColumns.Attach(static_cast<int>(kTotalColumns), this);
-  m_totalColumns.ShowChoices(totalTitles, m_choice.totalColumns);
+  m_totalColumns.ShowChoices(totalTitles, m_settings.totalColumns);
   if (auto* decimals = static_cast<CComboBox*>(GetDlgItem(kAvgDecimals))) {
     decimals->ResetContent();
     for (const char* item : {"2", "3", "4"}) decimals->AddString(item);
   }
-  SetDlgItemInt(kAvgDecimals, static_cast<UINT>(m_choice.look.avgDecimals), FALSE);
-  CheckDlgButton(kGridLines, m_choice.look.gridLines ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kTotalDecimals, m_choice.look.totalDecimals ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kSameExpFile, m_choice.look.sameExpFile ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kRestoreFilter, m_choice.look.restoreFilter ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemInt(kAvgDecimals, static_cast<UINT>(m_settings.look.avgDecimals), FALSE);
+  ShowCheck(kGridLines, m_settings.look.gridLines);
+  ShowCheck(kTotalDecimals, m_settings.look.totalDecimals);
+  ShowCheck(kSameExpFile, m_settings.look.sameExpFile);
+  ShowCheck(kRestoreFilter, m_settings.look.restoreFilter);
   ShowFont();
   return TRUE;
 }
 
 void CTsSettingsDlg::ShowFont() {
-  if (!m_choice.look.hasFont) return;
-  SetDlgItemText(kFontText,
-                 FontDescriptionText(m_choice.look.font, FontPoints(m_choice.look.font)));
+  if (!m_settings.look.hasFont) return;
+  ShowFontDescription(kFontText, m_settings.look.font);
 }
 
 void CTsSettingsDlg::OnChooseFont() {
-  if (ChooseShownFont(*this, kFontText, m_choice.look.font, m_choice.look.hasFont)) {
-    m_choice.look.hasFont = true;
+  if (ChooseShownFont(*this, kFontText, m_settings.look.font, m_settings.look.hasFont)) {
+    m_settings.look.hasFont = true;
   }
 }
 
 void CTsSettingsDlg::OnDefaults() {
   for (std::size_t i = 0; i < m_buttons.size(); ++i) m_buttons[i].SetColor(kTsAutomaticColours[i]);
-  CheckDlgButton(kGridLines, BST_UNCHECKED);
-  CheckDlgButton(kSameExpFile, BST_UNCHECKED);
+  ShowCheck(kGridLines, false);
+  ShowCheck(kSameExpFile, false);
   // Amounts with cents are what a trader reads first.
-  CheckDlgButton(kTotalDecimals, BST_CHECKED);
+  ShowCheck(kTotalDecimals, true);
   SetDlgItemText(kAvgDecimals, "4");
   m_rowColumns.CheckAll(true);
   m_totalColumns.CheckAll(true);
-  if (m_choice.hasDefaultFont) {
-    m_choice.look.font = m_choice.defaultFont;
-    m_choice.look.hasFont = true;
+  if (m_settings.hasDefaultFont) {
+    m_settings.look.font = m_settings.defaultFont;
+    m_settings.look.hasFont = true;
     ShowFont();
   }
 }
@@ -104,19 +99,19 @@ void CTsSettingsDlg::OnLabelOnly() {
 }
 
 void CTsSettingsDlg::OnOK() {
-  STsLook& look = m_choice.look;
+  STsLook& look = m_settings.look;
   for (std::size_t i = 0; i < m_buttons.size(); ++i) look.colours[i] = m_buttons[i].GetColor();
-  look.gridLines = IsDlgButtonChecked(kGridLines) == BST_CHECKED;
-  look.totalDecimals = IsDlgButtonChecked(kTotalDecimals) == BST_CHECKED;
-  look.sameExpFile = IsDlgButtonChecked(kSameExpFile) == BST_CHECKED;
-  look.restoreFilter = IsDlgButtonChecked(kRestoreFilter) == BST_CHECKED;
+  look.gridLines = IsChecked(kGridLines);
+  look.totalDecimals = IsChecked(kTotalDecimals);
+  look.sameExpFile = IsChecked(kSameExpFile);
+  look.restoreFilter = IsChecked(kRestoreFilter);
   CString decimals;
   GetDlgItemText(kAvgDecimals, decimals);
   const long typed = std::strtol(decimals.GetString(), nullptr, 10);
   // The list offers 2 to 4; a number typed outside them keeps the window's.
   if (typed >= 2 && typed <= 4) look.avgDecimals = static_cast<int>(typed);
-  m_rowColumns.ReadChoices(m_choice.rowColumns);
-  m_choice.rowColumns[kTsFixedColumn] = 1;
-  m_totalColumns.ReadChoices(m_choice.totalColumns);
+  m_rowColumns.ReadChoices(m_settings.rowColumns);
+  m_settings.rowColumns[kTsFixedColumn] = 1;
+  m_totalColumns.ReadChoices(m_settings.totalColumns);
   CDialog::OnOK();
 }

@@ -5,10 +5,9 @@
 
 #include <array>
 
-#include "guilib/ColourButton.h"
+#include "guilib/SettingsDialog.h"
 #include "manager/core/lists/ColumnChoiceList.h"
 #include "manager/market/tradesum/TradeSumWindow.h"
-#include "platform/ui/frames/Dialog.h"
 
 struct STsSettingsChoice {
   STsLook look;
@@ -20,7 +19,7 @@ struct STsSettingsChoice {
   std::array<int, kTsTotalColumnCount> totalColumns{};
 };
 
-class CTsSettingsDlg : public CDialog {
+class CTsSettingsDlg : public CSettingsDialogOf<STsSettingsChoice> {
  public:
   static constexpr UINT kTemplate = 213;
   // First, second, third, buy text, sell text, short text, total text, grid: the look's order.
@@ -41,8 +40,7 @@ class CTsSettingsDlg : public CDialog {
   static constexpr UINT kAllTotalColumns = 1297;
   static constexpr UINT kLabelOnly = 1298;
 
-  CTsSettingsDlg(const STsSettingsChoice& choice, CWnd* parent);
-  const STsSettingsChoice& GetChoice() const { return m_choice; }
+  CTsSettingsDlg(const STsSettingsChoice& settings, CWnd* parent);
 
  protected:
   BOOL OnInitDialog() override;
@@ -58,7 +56,6 @@ class CTsSettingsDlg : public CDialog {
  private:
   void ShowFont();
 
-  STsSettingsChoice m_choice;
   std::array<CColourButton, STsLook::kColourCount> m_buttons;
   CColumnChoiceList m_rowColumns;
   CColumnChoiceList m_totalColumns;

@@ -1,8 +1,6 @@
 #include "manager/maint/accounts/AcctListSettingsDlg.h"
 
 #include "guilib/GuiText.h"
-#include "guilib/TextIds.h"
-#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 
 namespace {
@@ -40,7 +38,7 @@ constexpr std::array<COLORREF Colours::*, 8> kColourMembers = {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CAlSettingsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CAlSettingsDlg, CSettingsDialog)
 ON_BN_CLICKED(CAlSettingsDlg::kReset, OnReset)
 ON_BN_CLICKED(CAlSettingsDlg::kFontButton, OnChooseFont)
 ON_BN_CLICKED(CAlSettingsDlg::kHilite, OnHilite)
@@ -75,16 +73,14 @@ BOOL CAlSettingsDlg::OnInitDialog() {
     if (!m_swatches[i].SubclassDlgItem(kThemeSwatches[i].id, this)) continue;
     m_swatches[i].SetBkgrndColor(kThemeSwatches[i].colour);
   }
-  ShowFont(FontPoints(m_font));
+  ShowFontDescription(kFontText, m_font);
   CheckRadioButton(kFirstThemeRadio, kLastThemeRadio, ThemeRadio(m_theme));
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-    m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
-    m_buttons[i].SetDefaultColor(kOfferedColours[i]);
-    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
+    AttachColourPicker(m_buttons[i], kColourButtons[i], kOfferedColours[i],
+                       m_colours.*kColourMembers[i]);
   }
-  CheckDlgButton(kGridLines, m_gridLines ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(kHilite, m_hiliteByStatus ? BST_CHECKED : BST_UNCHECKED);
-  ShowColours();
+  ShowCheck(kGridLines, m_gridLines);
+  ShowCheck(kHilite, m_hiliteByStatus);
   EnableColours();
   return TRUE;
 }
@@ -95,7 +91,7 @@ void CAlSettingsDlg::ShowColours() {
 }
 
 void CAlSettingsDlg::EnableColours() {
-  const BOOL on = IsDlgButtonChecked(kHilite) == BST_CHECKED ? TRUE : FALSE;
+  const BOOL on = IsChecked(kHilite) ? TRUE : FALSE;
   for (CColourButton& button : m_buttons) {
     if (button.GetSafeHwnd()) button.EnableWindow(on);
   }
@@ -106,17 +102,13 @@ void CAlSettingsDlg::EnableColours() {
 
 void CAlSettingsDlg::OnHilite() { EnableColours(); }
 
-void CAlSettingsDlg::ShowFont(int points) {
-  SetDlgItemText(kFontText, FontDescriptionText(m_font, points));
-}
-
 void CAlSettingsDlg::OnChooseFont() { ChooseShownFont(*this, kFontText, m_font); }
 
 void CAlSettingsDlg::OnReset() {
-  CheckDlgButton(kGridLines, BST_UNCHECKED);
-  CheckDlgButton(kHilite, BST_UNCHECKED);
+  ShowCheck(kGridLines, false);
+  ShowCheck(kHilite, false);
   m_font = m_defaultFont;
-  ShowFont(FontPoints(m_font));
+  ShowFontDescription(kFontText, m_font);
   CheckRadioButton(kFirstThemeRadio, kLastThemeRadio, ThemeRadio(9));
   for (int item = 0; item < m_columnList.GetCount(); ++item) m_columnList.SetCheck(item, 1);
   EnableColours();
@@ -125,8 +117,8 @@ void CAlSettingsDlg::OnReset() {
 }
 
 void CAlSettingsDlg::OnOK() {
-  m_gridLines = IsDlgButtonChecked(kGridLines) == BST_CHECKED;
-  m_hiliteByStatus = IsDlgButtonChecked(kHilite) == BST_CHECKED;
+  m_gridLines = IsChecked(kGridLines);
+  m_hiliteByStatus = IsChecked(kHilite);
   m_theme = RadioTheme(GetCheckedRadioButton(kFirstThemeRadio, kLastThemeRadio));
   for (std::size_t i = 0; i < m_buttons.size(); ++i)
     m_colours.*kColourMembers[i] = m_buttons[i].GetColor();

@@ -5,14 +5,13 @@
 
 #include <array>
 
-#include "guilib/ColourButton.h"
 #include "guilib/OrvStatic.h"
+#include "guilib/SettingsDialog.h"
 #include "manager/maint/accounts/AcctListColumns.h"
 #include "platform/base/String.h"
-#include "platform/ui/frames/Dialog.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 
-class CAlSettingsDlg : public CDialog {
+class CAlSettingsDlg : public CSettingsDialog {
  public:
   static constexpr UINT kTemplate = 105;
   static constexpr int kGridLines = 1064;
@@ -27,7 +26,7 @@ class CAlSettingsDlg : public CDialog {
   static constexpr std::array<int, 8> kColourButtons = {1012, 1013, 1023, 1024,
                                                         1025, 1026, 1029, 1030};
 
-  explicit CAlSettingsDlg(CWnd* parent = nullptr) : CDialog(kTemplate, parent) {}
+  explicit CAlSettingsDlg(CWnd* parent = nullptr) : CSettingsDialog(kTemplate, parent) {}
 
   // The radio of a theme, and the theme of a radio (0 for one of none).
   static int ThemeRadio(int theme);
@@ -54,7 +53,6 @@ class CAlSettingsDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void ShowFont(int points);
   void EnableColours();
   void ShowColours();
 

@@ -2,7 +2,6 @@
 
 #include "guilib/GridCtrl.h"
 #include "guilib/GuiText.h"
-#include "guilib/TextIds.h"
 #include "manager/market/brokers/BobWindow.h"
 #include "platform/res/ResourceModule.h"
 
@@ -13,13 +12,13 @@ constexpr COLORREF kBobDefaultBack = RGB(230, 230, 230);
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CBobSettingsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CBobSettingsDlg, CSettingsDialog)
 ON_BN_CLICKED(CBobSettingsDlg::kDefaultsButton, OnDefaults)
 ON_BN_CLICKED(CBobSettingsDlg::kFontButton, OnFont)
 END_MESSAGE_MAP()
 
 CBobSettingsDlg::CBobSettingsDlg(const CBobView& view, CWnd* parent)
-    : CDialog(kTemplate, parent),
+    : CSettingsDialog(kTemplate, parent),
       m_view(view),
       m_back(view.BackColour()),
       m_text(view.TextColour()),
@@ -28,14 +27,8 @@ CBobSettingsDlg::CBobSettingsDlg(const CBobView& view, CWnd* parent)
 
 BOOL CBobSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_textButton.SubclassDlgItem(kTextButton, this);
-  m_textButton.SetColor(m_text);
-  m_textButton.SetDefaultColor(kBobDefaultText);
-  m_textButton.SetDefaultText(LoadResText(kTextDefaultColour));
-  m_backButton.SubclassDlgItem(kBackButton, this);
-  m_backButton.SetColor(m_back);
-  m_backButton.SetDefaultColor(kBobDefaultBack);
-  m_backButton.SetDefaultText(LoadResText(kTextDefaultColour));
+  AttachColourPicker(m_textButton, kTextButton, kBobDefaultText, m_text);
+  AttachColourPicker(m_backButton, kBackButton, kBobDefaultBack, m_back);
   std::vector<CString> titles;
   std::vector<int> shown;
   for (const COrvColumn& column : m_columns) {
@@ -46,12 +39,8 @@ BOOL CBobSettingsDlg::OnInitDialog() {
   m_columnList.Attach(static_cast<int>(kColumnList), this);
   m_columnList.ShowChoices(titles, shown);
   LockModeColumns();
-  ShowFontText();
+  ShowFontDescription(kFontLabel, m_font);
   return TRUE;
-}
-
-void CBobSettingsDlg::ShowFontText() {
-  SetDlgItemText(kFontLabel, FontDescriptionText(m_font, FontPoints(m_font)));
 }
 
 void CBobSettingsDlg::OnFont() { ChooseShownFont(*this, kFontLabel, m_font); }
@@ -67,7 +56,7 @@ void CBobSettingsDlg::LockModeColumns() {
 
 void CBobSettingsDlg::OnDefaults() {
   ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_font);
-  ShowFontText();
+  ShowFontDescription(kFontLabel, m_font);
   m_textButton.SetColor(kBobDefaultText);
   m_backButton.SetColor(kBobDefaultBack);
   m_text = m_textButton.GetColor();

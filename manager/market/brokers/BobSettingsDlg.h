@@ -6,16 +6,15 @@
 #include <array>
 #include <vector>
 
-#include "guilib/ColourButton.h"
+#include "guilib/SettingsDialog.h"
 #include "guilib/settings/OrvColumn.h"
 #include "manager/core/lists/ColumnChoiceList.h"
 #include "manager/market/brokers/BobRows.h"
 #include "platform/ui/draw/GdiObjects.h"
-#include "platform/ui/frames/Dialog.h"
 
 class CBobView;
 
-class CBobSettingsDlg : public CDialog {
+class CBobSettingsDlg : public CSettingsDialog {
  public:
   static constexpr UINT kTemplate = 759;
   static constexpr UINT kBackButton = 1003;
@@ -44,7 +43,6 @@ class CBobSettingsDlg : public CDialog {
  private:
   // The entries of the mode's own columns ticked and greyed.
   void LockModeColumns();
-  void ShowFontText();
 
   const CBobView& m_view;
   COLORREF m_back;

@@ -196,14 +196,14 @@ void CRssFeedManageDlg::OnDelete() {
 
 // --- Settings ------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CRssSettingsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CRssSettingsDlg, CSettingsDialog)
 ON_BN_CLICKED(CRssSettingsDlg::kDefaults, OnDefaults)
 ON_BN_CLICKED(CRssSettingsDlg::kChannelFont, OnChannelFont)
 ON_BN_CLICKED(CRssSettingsDlg::kItemFont, OnItemFont)
 END_MESSAGE_MAP()
 
 CRssSettingsDlg::CRssSettingsDlg(const SRssReaderSettings& current, CWnd* parent)
-    : CDialog(kTemplate, parent), settings(current) {}
+    : CSettingsDialog(kTemplate, parent), settings(current) {}
 
 std::array<COLORREF*, 6> CRssSettingsDlg::Colours() {
   SRssReaderSettings& s = settings;
@@ -214,10 +214,7 @@ BOOL CRssSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   const std::array<COLORREF*, 6> colours = Colours();
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-    m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
-    m_buttons[i].SetColor(*colours[i]);
-    m_buttons[i].SetDefaultColor(kRssAutomaticColours[i]);
-    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
+    AttachColourPicker(m_buttons[i], kColourButtons[i], kRssAutomaticColours[i], *colours[i]);
   }
   m_columns.SubclassDlgItem(kColumnList, this);
   for (std::size_t i = 0; i < settings.columns.size(); ++i) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "guilib/ColourButton.h"
+#include "guilib/SettingsDialog.h"
 #include "manager/core/app/OrvTreeView.h"
 #include "manager/core/cache/FeedChannels.h"
 #include "manager/market/feeds/FeedWindowParts.h"
@@ -252,7 +252,8 @@ class CRssFeedManageDlg : public CDialog {
   static constexpr UINT kAdd = 1090;
   static constexpr UINT kEdit = 1091;
   static constexpr UINT kDelete = 1092;
-  CRssFeedManageDlg(CRssFeedFrame& frame, CWnd* parent) : CDialog(kTemplate, parent), m_frame(frame) {}
+  CRssFeedManageDlg(CRssFeedFrame& frame, CWnd* parent)
+      : CDialog(kTemplate, parent), m_frame(frame) {}
 
  protected:
   BOOL OnInitDialog() override;
@@ -272,7 +273,7 @@ class CRssFeedManageDlg : public CDialog {
 };
 
 // The reader's colours, unread style, columns, refresh period and how long items are kept.
-class CRssSettingsDlg : public CDialog {
+class CRssSettingsDlg : public CSettingsDialog {
  public:
   static constexpr UINT kTemplate = 770;
   static constexpr UINT kColumnList = 1970;

@@ -211,23 +211,19 @@ void CSeekingAlphaListView::OnRightClick(NMHDR*, LRESULT* result) {
 
 // --- Settings ------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CSeekingAlphaSettingsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CSeekingAlphaSettingsDlg, CSettingsDialog)
 ON_BN_CLICKED(CSeekingAlphaSettingsDlg::kDefaults, OnDefaults)
 ON_BN_CLICKED(CSeekingAlphaSettingsDlg::kFont, OnFont)
 END_MESSAGE_MAP()
 
 CSeekingAlphaSettingsDlg::CSeekingAlphaSettingsDlg(const SNewsServiceSettings& current,
                                                    CWnd* parent)
-    : CDialog(kTemplate, parent), settings(current) {}
+    : CSettingsDialog(kTemplate, parent), settings(current) {}
 
 BOOL CSeekingAlphaSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_background.SubclassDlgItem(kBackground, this);
-  m_background.SetDefaultColor(RGB(24, 24, 24));
-  m_background.SetDefaultText(LoadResText(kTextDefaultColour));
-  m_text.SubclassDlgItem(kText, this);
-  m_text.SetDefaultColor(RGB(230, 230, 230));
-  m_text.SetDefaultText(LoadResText(kTextDefaultColour));
+  AttachColourPicker(m_background, kBackground, RGB(24, 24, 24), settings.itemBg);
+  AttachColourPicker(m_text, kText, RGB(230, 230, 230), settings.itemText);
   m_columns.SubclassDlgItem(kColumnList, this);
   for (const auto& column : NewsServiceColumns().Columns()) {
     m_columns.AddString(column.title.Text());
@@ -253,7 +249,7 @@ void CSeekingAlphaSettingsDlg::ShowValues() {
   }
   SetDlgItemInt(kCacheEdit, static_cast<UINT>(settings.cacheLimit), FALSE);
   CheckRadioButton(kBold, kItalic, settings.unreadStyle == 0 ? kBold : kItalic);
-  CheckDlgButton(kMultiSymbol, settings.multiSymbol ? BST_CHECKED : BST_UNCHECKED);
+  ShowCheck(kMultiSymbol, settings.multiSymbol);
   ShowFeedFontText(*this, kFontText, settings.itemsFont);
 }
 
@@ -288,7 +284,7 @@ void CSeekingAlphaSettingsDlg::OnOK() {
     settings.refreshChoice = std::max(refresh->GetCurSel(), 0);
   }
   settings.unreadStyle = IsDlgButtonChecked(kItalic) == BST_CHECKED ? 1 : 0;
-  settings.multiSymbol = IsDlgButtonChecked(kMultiSymbol) == BST_CHECKED;
+  settings.multiSymbol = IsChecked(kMultiSymbol);
   settings.cacheLimit = limit;
   CDialog::OnOK();
 }

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "guilib/ColourButton.h"
+#include "guilib/SettingsDialog.h"
 #include "manager/core/cache/FeedChannels.h"
 #include "manager/market/feeds/FeedWindowParts.h"
 #include "manager/market/news/NewsWindow.h"
@@ -167,7 +167,7 @@ class CSeekingAlphaListView : public CFeedListView {
 };
 
 // The list's colours, unread style, columns, refresh period, item age and multi-symbol mode.
-class CSeekingAlphaSettingsDlg : public CDialog {
+class CSeekingAlphaSettingsDlg : public CSettingsDialog {
  public:
   static constexpr UINT kTemplate = 771;
   static constexpr UINT kColumnList = 1970;

@@ -22,7 +22,7 @@ constexpr COLORREF kImbDefaultColours[CImbMonSettingsDlg::kColourCount] = {
 CImbMonSettingsDlg::CImbMonSettingsDlg(const SImbLook& look,
                                        const std::array<CString, kImbColumnCount>& titles,
                                        CWnd* parent)
-    : CDialog(kTemplate, parent), m_look(look), m_titles(titles) {
+    : CSettingsDialog(kTemplate, parent), m_look(look), m_titles(titles) {
   for (std::size_t i = 0; i < m_shown.size(); ++i) m_shown[i] = look.columns[i].Width > 0;
 }
 
@@ -35,15 +35,12 @@ BOOL CImbMonSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   const auto colours = Colours();
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-    m_buttons[i].SubclassDlgItem(kColourButtons[i], this);
-    m_buttons[i].SetDefaultColor(kImbDefaultColours[i]);
-    m_buttons[i].SetDefaultText(LoadResText(kTextDefaultColour));
-    m_buttons[i].SetColor(*colours[i]);
+    AttachColourPicker(m_buttons[i], kColourButtons[i], kImbDefaultColours[i], *colours[i]);
   }
   m_columnList.Attach(static_cast<int>(kColumnList), this);
   m_columnList.ShowChoices(m_titles, m_shown);
   SetDlgItemInt(kMinQty, static_cast<UINT>(m_look.minQty), FALSE);
-  CheckDlgButton(kGridLines, m_look.gridLines ? BST_CHECKED : BST_UNCHECKED);
+  ShowCheck(kGridLines, m_look.gridLines);
   if (auto* actions = static_cast<CComboBox*>(GetDlgItem(kDoubleClick))) {
     actions->ResetContent();
     for (const UINT text : kImbActionTexts) actions->AddString(LoadResText(text));
@@ -73,7 +70,7 @@ void CImbMonSettingsDlg::OnOK() {
   }
   m_look.minQty = static_cast<int>(minQty);
   m_look.doubleClickAction = action;
-  m_look.gridLines = IsDlgButtonChecked(kGridLines) == BST_CHECKED;
+  m_look.gridLines = IsChecked(kGridLines);
   const auto colours = Colours();
   for (std::size_t i = 0; i < m_buttons.size(); ++i) *colours[i] = m_buttons[i].GetColor();
   m_columnList.ReadChoices(m_shown);

@@ -5,12 +5,11 @@
 
 #include <array>
 
-#include "guilib/ColourButton.h"
+#include "guilib/SettingsDialog.h"
 #include "manager/core/lists/ColumnChoiceList.h"
 #include "manager/market/imbalance/ImbalanceRows.h"
-#include "platform/ui/frames/Dialog.h"
 
-class CImbMonSettingsDlg : public CDialog {
+class CImbMonSettingsDlg : public CSettingsDialog {
  public:
   static constexpr UINT kTemplate = 428;
   static constexpr UINT kColumnList = 1970;

@@ -56,7 +56,7 @@ bool TtThemeColours(int number, std::array<COLORREF, 8>& colours) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CTtSettingsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CTtSettingsDlg, CSettingsDialog)
 ON_CBN_SELCHANGE(CTtSettingsDlg::kTheme, OnThemeChosen)
 ON_MESSAGE(WM_ORV_COLOUR_ACCEPTED, OnColourAccepted)
 ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
@@ -69,7 +69,7 @@ END_MESSAGE_MAP()
 
 CTtSettingsDlg::CTtSettingsDlg(const SValues& values, const std::array<CString, kColumns>& titles,
                                const LOGFONT& defaultFont, bool listOrders, CWnd* parent)
-    : CDialog(kTemplate, parent),
+    : CSettingsDialog(kTemplate, parent),
       m_values(values),
       m_titles(titles),
       m_defaultFont(defaultFont),
@@ -115,22 +115,19 @@ BOOL CTtSettingsDlg::OnInitDialog() {
   }
   m_columnList.Attach(kColumnList, this);
   m_columnList.ShowChoices(m_titles, m_values.shown);
-  ShowFont(FontPoints(m_values.font));
+  ShowFontDescription(kFontText, m_values.font);
   ShowValues();
   return TRUE;
 }
 
 void CTtSettingsDlg::ShowValues() {
   const STopTenSettings& s = m_values.settings;
-  const auto check = [this](int id, bool on) {
-    CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED);
-  };
-  check(kGridLines, s.gridLines);
-  check(kHiliteSymbol, s.hiliteSymbol);
-  check(kHiliteLast, s.hiliteLast);
-  check(kHiliteHiLow, s.hiliteHiLow);
-  check(kHiliteBidAsk, s.hiliteBidAsk);
-  check(kColumnDoubleClick, s.colDblClk);
+  ShowCheck(kGridLines, s.gridLines);
+  ShowCheck(kHiliteSymbol, s.hiliteSymbol);
+  ShowCheck(kHiliteLast, s.hiliteLast);
+  ShowCheck(kHiliteHiLow, s.hiliteHiLow);
+  ShowCheck(kHiliteBidAsk, s.hiliteBidAsk);
+  ShowCheck(kColumnDoubleClick, s.colDblClk);
   SelectIndex(kType, s.hiliteType >= 1 && s.hiliteType <= 3 ? s.hiliteType - 1 : -1);
   SelectIndex(kStyle, s.hilite >= 1 && s.hilite <= 3 ? 3 - s.hilite : -1);
   SelectIndex(kBasedOn, TtIndexOf(kTtBasedOnValues, std::size(kTtBasedOnValues), s.basedOn));
@@ -154,10 +151,6 @@ void CTtSettingsDlg::ShowTheme(int number) {
 
 void CTtSettingsDlg::ShowColours(const std::array<COLORREF, 8>& colours) {
   for (std::size_t i = 0; i < m_buttons.size(); ++i) m_buttons[i].SetColor(colours[i]);
-}
-
-void CTtSettingsDlg::ShowFont(int points) {
-  SetDlgItemText(kFontText, FontDescriptionText(m_values.font, points));
 }
 
 void CTtSettingsDlg::OnThemeChosen() {
@@ -211,11 +204,11 @@ void CTtSettingsDlg::OnChooseFont() { ChooseShownFont(*this, kFontText, m_values
 
 void CTtSettingsDlg::OnDefaults() {
   m_values.font = m_defaultFont;
-  ShowFont(FontPoints(m_values.font));
+  ShowFontDescription(kFontText, m_values.font);
   for (const int id : {kGridLines, kColumnDoubleClick, kHiliteSymbol, kHiliteLast, kHiliteHiLow}) {
-    CheckDlgButton(id, BST_UNCHECKED);
+    ShowCheck(id, false);
   }
-  CheckDlgButton(kHiliteBidAsk, BST_CHECKED);
+  ShowCheck(kHiliteBidAsk, true);
   SelectIndex(kDoubleClick, 0);
   SelectIndex(kType, 2);
   SelectIndex(kStyle, 0);
@@ -271,13 +264,12 @@ void CTtSettingsDlg::OnOK() {
                                       &s.posColor,   &s.negColor,    &s.highColor, &s.lowColor};
   for (std::size_t i = 0; i < m_buttons.size(); ++i) *colours[i] = m_buttons[i].GetColor();
   m_columnList.ReadChoices(m_values.shown);
-  const auto checked = [this](int id) { return IsDlgButtonChecked(id) == BST_CHECKED; };
-  s.gridLines = checked(kGridLines);
-  s.hiliteSymbol = checked(kHiliteSymbol);
-  s.hiliteLast = checked(kHiliteLast);
-  s.hiliteHiLow = checked(kHiliteHiLow);
-  s.hiliteBidAsk = checked(kHiliteBidAsk);
-  s.colDblClk = checked(kColumnDoubleClick);
+  s.gridLines = IsChecked(kGridLines);
+  s.hiliteSymbol = IsChecked(kHiliteSymbol);
+  s.hiliteLast = IsChecked(kHiliteLast);
+  s.hiliteHiLow = IsChecked(kHiliteHiLow);
+  s.hiliteBidAsk = IsChecked(kHiliteBidAsk);
+  s.colDblClk = IsChecked(kColumnDoubleClick);
   if (type >= 1) s.hiliteType = type;
   if (const int style = ComboIndex(kStyle); style >= 0) s.hilite = 3 - style;
   if (const int basedOn = ComboIndex(kBasedOn); basedOn >= 0) {

@@ -5,12 +5,11 @@
 
 #include <array>
 
-#include "guilib/ColourButton.h"
+#include "guilib/SettingsDialog.h"
 #include "manager/core/lists/ColumnChoiceList.h"
 #include "manager/market/topten/TopTenLook.h"
-#include "platform/ui/frames/Dialog.h"
 
-class CTtSettingsDlg : public CDialog {
+class CTtSettingsDlg : public CSettingsDialog {
  public:
   static constexpr UINT kTemplate = 191;
   static constexpr int kTheme = 1214;
@@ -73,7 +72,6 @@ class CTtSettingsDlg : public CDialog {
   void ShowValues();
   void ShowTheme(int number);
   void ShowColours(const std::array<COLORREF, 8>& colours);
-  void ShowFont(int points);
   void EnableControls();
   int ComboIndex(int id) const;
   void SelectIndex(int id, int index);

@@ -1,15 +1,13 @@
 #include "manager/trading/mini/MiniSettingsDlg.h"
 
-#include "guilib/TextIds.h"
-#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 
-BEGIN_MESSAGE_MAP(CMoeSettingsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CMoeSettingsDlg, CSettingsDialog)
 ON_BN_CLICKED(CMoeSettingsDlg::kDefaultsId, OnDefaults)
 END_MESSAGE_MAP()
 
-CMoeSettingsDlg::CMoeSettingsDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
+CMoeSettingsDlg::CMoeSettingsDlg(CWnd* parent) : CSettingsDialog(kTemplate, parent) {}
 
 COLORREF CMoeSettingsDlg::DefaultColour(std::size_t index) {
   // Backgrounds are even, texts odd; the quotes sit on the button face.
@@ -20,28 +18,21 @@ COLORREF CMoeSettingsDlg::DefaultColour(std::size_t index) {
 BOOL CMoeSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-    CColourButton& button = m_buttons[i];
-    button.SubclassDlgItem(static_cast<int>(kButtonIds[i]), this);
-    button.SetDefaultColor(DefaultColour(i));
-    button.SetDefaultText(LoadResText(kTextDefaultColour));
-    button.SetColor(colours[i]);
+    AttachColourPicker(m_buttons[i], kButtonIds[i], DefaultColour(i), colours[i]);
   }
-  CheckDlgButton(kCommasId, commas ? BST_CHECKED : BST_UNCHECKED);
+  ShowCheck(kCommasId, commas);
   return TRUE;
 }
 
 void CMoeSettingsDlg::OnDefaults() {
-  CheckDlgButton(kCommasId, BST_UNCHECKED);
+  ShowCheck(kCommasId, false);
   for (std::size_t i = 0; i < m_buttons.size(); ++i) m_buttons[i].SetColor(DefaultColour(i));
 }
 
 void CMoeSettingsDlg::OnOK() {
   if (!GetDlgItem(kCommasId)) return;
-  commas = IsDlgButtonChecked(kCommasId) == BST_CHECKED ? TRUE : FALSE;
-  for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-    // The automatic choice stores the colour it stands for.
-    const COLORREF chosen = m_buttons[i].GetColor();
-    colours[i] = chosen == CLR_DEFAULT ? DefaultColour(i) : chosen;
-  }
+  commas = IsChecked(kCommasId) ? TRUE : FALSE;
+  // The automatic choice stores the colour it stands for.
+  for (std::size_t i = 0; i < m_buttons.size(); ++i) colours[i] = PickedColour(m_buttons[i]);
   CDialog::OnOK();
 }

@@ -5,10 +5,9 @@
 
 #include <array>
 
-#include "guilib/ColourButton.h"
-#include "platform/ui/frames/Dialog.h"
+#include "guilib/SettingsDialog.h"
 
-class CMoeSettingsDlg : public CDialog {
+class CMoeSettingsDlg : public CSettingsDialog {
  public:
   static constexpr UINT kTemplate = 155;
   // In the order of `colours`: symbol back and text, routing back and text, quotes back and text.

@@ -234,7 +234,8 @@ TEST_F(LevelTwoFrameTest, ASymbolWhoseMarketShowsAsULeavesItsBookAsItComes) {
   m_global->StationCfg.Features4 |= 0x40000;
   view->Settings().bookArca = true;
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
+  // The server's first book data clears the window's book: the book built here comes after it.
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown() && !frame->IsAwaitingFirstData(); }));
   CL2Book& book = view->Book();
   book.Clear();
   // A maker's quote of 100 on one side at a price in ten-thousandths, at a time.

@@ -128,6 +128,19 @@ const CPositionItemEx* PsEditedRecord(const CPositionSummaryView& view) {
   return record && !record->Sym.IsEmpty() ? record : nullptr;
 }
 
+// Whose open orders a row's cancel takes, copied from the row's record: a cancel may wait for
+// the send rate or show a refusal, and the messages served meanwhile may free the records of
+// the rows still to come (a new account list clears every position).
+struct SPsRowOrders {
+  CString sym;
+  CString acct;
+  char instrument = 0;
+};
+
+SPsRowOrders PsRowOrdersOf(const CPositionItemEx& record) {
+  return {record.Sym, record.Acct, record.Instrument};
+}
+
 bool PsAskYesNo(CWnd* owner, const CString& text, const CString& caption) {
   return XMessageBox(owner->GetSafeHwnd(), text, caption,
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr) == IDYES;
@@ -228,16 +241,17 @@ void CPositionSummaryView::CancelSelected(UINT id) {
       return;
     }
   }
-  std::vector<const CPositionItemEx*> records;
+  std::vector<SPsRowOrders> rows;
   CListCtrl& list = GetListCtrl();
   for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
        item = list.GetNextItem(item, LVNI_SELECTED)) {
     const CPosRow* row = RowAt(item);
     const CPositionItemEx* record = row ? row->PosItem : nullptr;
-    if (record && !record->Sym.IsEmpty() && !PsIsLegRecord(record)) records.push_back(record);
+    if (record && !record->Sym.IsEmpty() && !PsIsLegRecord(record))
+      rows.push_back(PsRowOrdersOf(*record));
   }
-  for (const CPositionItemEx* record : records) {
-    StationCache().CancelOpenOrders(record->Sym, cancel->mode, record->Acct, record->Instrument,
+  for (const SPsRowOrders& orders : rows) {
+    StationCache().CancelOpenOrders(orders.sym, cancel->mode, orders.acct, orders.instrument,
                                     nullptr, nullptr);
   }
 }
@@ -258,14 +272,14 @@ void CPositionSummaryView::CancelKeyOrders(UINT id) {
     return;
   }
   // The question may have let messages change the list: the rows are read after it.
-  std::vector<const CPositionItemEx*> records;
+  std::vector<SPsRowOrders> rows;
   for (const CPosRow* row : m_items) {
     if (!row || !row->PosItem || PsIsLegRecord(row->PosItem) || keyOf(*row) != key) continue;
-    if (!row->PosItem->Sym.IsEmpty()) records.push_back(row->PosItem);
+    if (!row->PosItem->Sym.IsEmpty()) rows.push_back(PsRowOrdersOf(*row->PosItem));
   }
-  for (const CPositionItemEx* record : records) {
-    StationCache().CancelOpenOrders(record->Sym, kCancelEveryOrder, record->Acct,
-                                    record->Instrument, nullptr, nullptr);
+  for (const SPsRowOrders& orders : rows) {
+    StationCache().CancelOpenOrders(orders.sym, kCancelEveryOrder, orders.acct, orders.instrument,
+                                    nullptr, nullptr);
   }
 }
 

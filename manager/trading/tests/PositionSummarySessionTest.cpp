@@ -26,6 +26,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/base/Time.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
@@ -391,6 +392,62 @@ TEST_F(PositionSummarySession, CancelsFromTheRowMenuTakeTheSideOrTheAccountOfThe
   }
   m_loop->PumpPending();
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
+  TearDownFailures();
+}
+
+// A cancel over several rows stops at a notice (the same order cancelled twice in a second);
+// while it is up, a new account list frees every position record. The rows after it still
+// cancel their orders, by the symbols and accounts they showed.
+TEST_F(PositionSummarySession, ACancelOverRowsGoesOnAfterANewAccountListDuringItsNotice) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.PositionsLoaded; }));
+  CPositionSummaryView& view = OpenPositions();
+  ASSERT_NE(m_frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return view.GetListCtrl().GetItemCount() == 3; }));
+  // Resting buys of IBM in DEMO1 and of AAPL in DEMO2, the account of the last row.
+  CRecordingFrame ticket(101);
+  for (const char* acct : {"DEMO1", "DEMO2"}) {
+    COrderMsg order = DemoLimitOrder();
+    order.Acct = acct;
+    if (order.Acct == "DEMO2") order.Sym = "AAPL";
+    ASSERT_FALSE(m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true).IsEmpty());
+  }
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 2; }));
+  int aapl = 0;
+  for (const auto& order : m_orderServer->GetOrders()) {
+    const int id = order->RecordId;
+    if (order->Sym == "AAPL") aapl = id;
+    ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(id) != nullptr; }));
+  }
+  ASSERT_EQ(view.RowAt(2), view.FindRow("AAPL-DEMO2-E"));
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  CListCtrl& list = view.GetListCtrl();
+
+  // The IBM row's buy is cancelled; at once, within the same second, every row's buys.
+  const OrvTime start = GetClock().Now();
+  ASSERT_TRUE(m_loop->PumpUntil([&] { return GetClock().Now() != start; }, 1100));
+  list.SetItemState(-1, 0, LVIS_SELECTED);
+  list.SetItemState(view.FindRow("IBM-DEMO1-E")->Index, LVIS_SELECTED, LVIS_SELECTED);
+  Click(&view, CPositionSummaryView::kCmdCancelBuys);
+  list.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+  bool reloaded = false;
+  m_dialogs.OnNextDialog([&](CWnd* notice) {
+    // The account list again: the old position records go, the orders come back.
+    m_global->RequestAccounts(CString());
+    reloaded = WaitFor([&] {
+      return std::count(ticket.events.begin(), ticket.events.end(), "accounts loaded") == 1 &&
+             m_global->Cache.FindOrderByNumber(aapl) != nullptr;
+    });
+    Click(notice, IDOK);
+  });
+  Click(&view, CPositionSummaryView::kCmdCancelBuys);
+  ASSERT_TRUE(reloaded);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto& sent = m_orderServer->GetOrderMsgs();
+    return std::any_of(sent.begin(), sent.end(), [&](const COrderMsg& msg) {
+      return msg.IsReason(MsgReasons::Cancel) && msg.RecordId == aapl;
+    });
+  }));
   TearDownFailures();
 }
 

@@ -3,6 +3,7 @@
 // actions on the selected symbols (cancels, closing positions, the order check of hot keys).
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "guilib/CodeTables.h"
@@ -722,10 +723,15 @@ void CStockWatchView::CancelOrders(UINT command) {
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
     if (answer != IDYES) return;
   }
-  // A symbol selected twice is cancelled twice: the second pass finds nothing left.
+  // Read before the first cancel: a cancel may wait for the send rate or show a notice, and the
+  // messages served meanwhile may take rows or their quote records away. A symbol selected twice
+  // is cancelled twice: the second pass finds nothing left.
+  std::vector<std::pair<CString, char>> symbols;
   for (const CSwRow* row : SelectedQuotedRows()) {
-    StationCache().CancelOpenOrders(row->quoteInfo->Sym, found->mode, CString(),
-                                    row->quoteInfo->Instrument, nullptr, nullptr);
+    symbols.emplace_back(row->quoteInfo->Sym, row->quoteInfo->Instrument);
+  }
+  for (const auto& [symbol, instrument] : symbols) {
+    StationCache().CancelOpenOrders(symbol, found->mode, CString(), instrument, nullptr, nullptr);
   }
 }
 

@@ -544,6 +544,9 @@ class CBaseCache {
   void MoveToDeletedTrades(std::unique_ptr<CTradeUpdateItem> trade);
   CLevelTwoInfo& LevelTwoInfoFor(const CString& key);
   bool IsCancellable(const COrderUpdateItem& order) const;
+  // Cancels those of `orders` still open when their turn comes, found again by number after a
+  // new order list.
+  void CancelEach(const std::vector<const COrderUpdateItem*>& orders, char instrument);
   // The class's cancellable open orders, by record id.
   std::vector<COrderUpdateItem*> CancellableOrders(char instrument) const;
   void CancelAggressiveOrders(const CString& sym, char instrument, bool most, bool buys,

@@ -109,6 +109,19 @@ void CBaseCache::CancelOrder(const COrderUpdateItem* order, char instrument) {
   m_orderChecker->SendChecked(&cancel, nullptr, nullptr, nullptr, true);
 }
 
+void CBaseCache::CancelEach(const std::vector<const COrderUpdateItem*>& orders, char instrument) {
+  // A cancel may wait for the send rate or show a notice, and the messages served meanwhile may
+  // bring a new order list, which frees every order record: each order is held and found again
+  // by its number, and one no longer open is left alone.
+  std::vector<COrderRef> held;
+  held.reserve(orders.size());
+  for (const COrderUpdateItem* order : orders) held.push_back(HoldOrder(order));
+  for (const COrderRef& ref : held) {
+    const COrderUpdateItem* order = ref.get();
+    if (order != nullptr && IsCancellable(*order)) CancelOrder(order, instrument);
+  }
+}
+
 void CBaseCache::CancelOpenOrders(const CString& sym, char mode, const CString& acct,
                                   char instrument, const COrderMsg* changing,
                                   std::vector<COrderUpdateItem*>* collected) {
@@ -124,7 +137,7 @@ void CBaseCache::CancelOpenOrders(const CString& sym, char mode, const CString& 
     collected->insert(collected->end(), chosen.begin(), chosen.end());
     return;
   }
-  for (COrderUpdateItem* order : chosen) CancelOrder(order, instrument);
+  CancelEach({chosen.begin(), chosen.end()}, instrument);
 }
 
 void CBaseCache::CancelAggressiveOrders(const CString& sym, char instrument, bool most, bool buys,
@@ -140,8 +153,9 @@ void CBaseCache::CancelAggressiveOrders(const CString& sym, char instrument, boo
       bestSells.Offer(order, price);
     }
   }
-  for (const COrderUpdateItem* order : bestBuys.Orders()) CancelOrder(order, instrument);
-  for (const COrderUpdateItem* order : bestSells.Orders()) CancelOrder(order, instrument);
+  std::vector<const COrderUpdateItem*> chosen = bestBuys.Orders();
+  chosen.insert(chosen.end(), bestSells.Orders().begin(), bestSells.Orders().end());
+  CancelEach(chosen, instrument);
 }
 
 void CBaseCache::CancelMostAggressiveOrders(const CString& sym, char instrument, int selector) {
@@ -159,7 +173,8 @@ void CBaseCache::CancelNewestOrder(const CString&, char, CBaseFrame*, bool) {
 }
 
 void CBaseCache::CancelClassOrders(char instrument) {
-  for (COrderUpdateItem* order : CancellableOrders(instrument)) CancelOrder(order, instrument);
+  const std::vector<COrderUpdateItem*> orders = CancellableOrders(instrument);
+  CancelEach({orders.begin(), orders.end()}, instrument);
 }
 
 void CBaseCache::CancelAllInstrumentOrders() {

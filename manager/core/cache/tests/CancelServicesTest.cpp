@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "manager/core/checks/tests/OrderServicesTestSupport.h"
@@ -52,6 +53,33 @@ TEST_F(OrderServices, OnlyNumberedVisibleSingleOrdersOfTheSymbolAndAccountAreCan
   cache->CancelOpenOrders("", '<', "", 'E', nullptr, nullptr);
   EXPECT_EQ(CancelledIds(), (std::vector<int>{1, 2, 3, 6}))
       << "no symbol and no account: every cancellable buy of the class";
+}
+
+// A cancel may wait for the send rate or show a notice while messages are served; a new order
+// list arriving then frees every order record. The orders still to cancel are found again by
+// number; one the new list no longer holds open is left alone.
+TEST_F(OrderServices, ANewOrderListDuringACancelLeavesTheRestFoundAgainByNumber) {
+  bool reloaded = false;
+  std::vector<int> stillOpen;
+  host.afterServerSend = [&] {
+    if (std::exchange(reloaded, true)) return;
+    cache->ClearOrders('E');
+    for (int id : stillOpen) AddOpenOrder(id, "IBM", 'B');
+  };
+  for (int id : {1, 2, 3}) AddOpenOrder(id, "IBM", 'B');
+  stillOpen = {2, 3};
+  cache->CancelOpenOrders("IBM", ';', "", 'E', nullptr, nullptr);
+  EXPECT_EQ(CancelledIds(), (std::vector<int>{1, 2, 3}));
+
+  host.sent.clear();
+  ForgetRequests();
+  cache->ClearOrders('E');
+  for (int id : {4, 5, 6}) AddOpenOrder(id, "IBM", 'B');
+  reloaded = false;
+  stillOpen = {6};
+  cache->CancelClassOrders('E');
+  EXPECT_EQ(CancelledIds(), (std::vector<int>{4, 6})) << "5 is no longer open";
+  host.afterServerSend = nullptr;
 }
 
 TEST_F(OrderServices, CancelGoesOutWithOnlyTheCancelReasonAndTheOrdersIds) {

@@ -4,6 +4,7 @@
 // suffixes, futures roots as the symbol less its last two characters, field-by-field record
 // conversions of the fields the tests use).
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,8 @@ class TestCacheHost : public CCacheHost {
   void StampFromMainConnection(CBaseMsg& msg) override { msg.SourceHostName = "station"; }
   bool SendToServer(CBaseMsg& msg) override {
     Record("server", msg);
+    // What the message loop may serve while a send waits (for the send rate or a notice).
+    if (afterServerSend) afterServerSend();
     return true;
   }
   bool SendToQuoteServer(CBaseMsg& msg, const CString& object, CBaseFrame*, bool) override {
@@ -227,6 +230,8 @@ class TestCacheHost : public CCacheHost {
   std::vector<SentMsg> sent;
   std::vector<CString> warnings;
   std::vector<CString> log;
+  // Run after each message sent to the order server.
+  std::function<void()> afterServerSend;
   int recordsUpdated = 0;
   int recordsRemoved = 0;
   int spreadsChanged = 0;

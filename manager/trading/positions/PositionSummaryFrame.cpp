@@ -569,6 +569,12 @@ void CPositionSummaryFrame::OnAccountsReset() {
   if (m_view) m_view->OnAccountsReset();
 }
 
+void CPositionSummaryFrame::OnAccountsLoaded() {
+  // The cache lets go of its spread rows next, which the leg rows borrow: they go first, not at
+  // the next paint, so that no command in between reads them.
+  if (m_view) m_view->DropLegRows();
+}
+
 void CPositionSummaryFrame::OnSettingsChanged(const SSettingsChange&) {
   if (!m_view) return;
   m_view->RefreshContext();

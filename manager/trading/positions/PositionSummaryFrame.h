@@ -136,6 +136,7 @@ class CPositionSummaryFrame : public CBaseFrame {
   void OnQuoteRecordsRemoved() override;
   void OnCommissionRatesChanged() override;
   void OnAccountsReset() override;
+  void OnAccountsLoaded() override;
   void OnStartupComplete() override;
   void OnSettingsChanged(const SSettingsChange& change) override;
   void RefreshView() override;

@@ -451,6 +451,32 @@ TEST_F(PositionSummarySession, ACancelOverRowsGoesOnAfterANewAccountListDuringIt
   TearDownFailures();
 }
 
+// A spread's leg rows borrow the cache's spread rows, which a new account list frees: the legs go
+// with them at once, not at the next paint, so a command on the selected leg reads nothing freed.
+TEST_F(PositionSummarySession, ANewAccountListTakesTheSpreadLegsAwayAtOnce) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.PositionsLoaded; }));
+  AddClosableSpread(m_global->Cache);
+  CPositionSummaryView& view = OpenPositions();
+  ASSERT_NE(m_frame, nullptr);
+  m_frame->GetTabBar()->SelectTab(1);
+  view.Rebuild(CPositionSummaryView::kSpreads);
+  CListCtrl& list = view.GetListCtrl();
+  ASSERT_EQ(list.GetItemCount(), 1);
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetSelectionMark(0);
+  view.ToggleGroupRow(0);  // what a click on the group row does
+  ASSERT_EQ(list.GetItemCount(), 3) << "the group and its two legs";
+  list.SetItemState(-1, 0, LVIS_SELECTED);
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+
+  m_global->GetMainWindow()->GetMsgHandler().OnAccountsLoaded();
+  EXPECT_EQ(list.GetItemCount(), 1) << "the legs went with the cache's spread rows";
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  Click(&view, CPositionSummaryView::kCmdCancelBuys);
+  TearDownFailures();
+}
+
 // An order key on a position row closes it, in whole, by half or by a quarter; the row's own
 // account takes the order, and a key for another account or symbol is refused.
 TEST_F(PositionSummarySession, OrderKeysOnARowCloseItsPositionInTheRowsAccount) {

@@ -239,11 +239,19 @@ void CSingleMonitorView::CancelFamilyOrders(CancelFamily family) {
     }
     return;
   }
-  // Last to first: rows leaving the list under the walk move no row not yet seen.
+  // The family as the list stands after the question, last to first, each order kept by its
+  // record id: a cancel may wait for the send rate or show a notice, and rows coming or going
+  // meanwhile move the others in the list.
+  std::vector<int> recordIds;
   for (int item = list.GetItemCount() - 1; item >= 0; --item) {
-    if (!guard.IsAlive()) return;
-    if (item >= list.GetItemCount()) continue;
     const auto* row = reinterpret_cast<const CTmOrderRow*>(list.GetItemData(item));
+    if (QualifiesForFamily(row, family, key, texts.byStation) && row->order->RecordId > 0) {
+      recordIds.push_back(row->order->RecordId);
+    }
+  }
+  for (int recordId : recordIds) {
+    if (!guard.IsAlive()) return;
+    const CTmOrderRow* row = FindOrderRow(recordId);
     if (QualifiesForFamily(row, family, key, texts.byStation)) SendCancel(*row->order, 'X');
   }
 }

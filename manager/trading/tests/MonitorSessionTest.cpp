@@ -33,6 +33,7 @@
 #include "msglib/orders/TradeAllocMsgs.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/RuntimeClass.h"
+#include "platform/base/Time.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
@@ -400,6 +401,55 @@ TEST_F(MonitorSession, CancelFamiliesAskWithTheirCountAndCancelByRecordId) {
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == mark + 1; }));
   EXPECT_EQ(cancelsSince(mark), (std::vector<int>{ids[1]}));
   ASSERT_TRUE(WaitFor([&] { return view.CountFamily(View::CancelFamily::All, "") == 0; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+}
+
+// A cancel over a family stops at a notice (the same order cancelled twice in a second); while
+// it is up, an order sent just before is acknowledged and its row comes in at the top. The walk
+// still cancels every order of the family it counted, and not the new one.
+TEST_F(MonitorSession, AFamilyCancelTakesItsOrdersByNumberWhileARowComesInAtItsNotice) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  std::vector<int> ids;
+  for (int i = 0; i < 3; ++i) {
+    ids.push_back(SendListedOrder(view));
+    ASSERT_GT(ids.back(), 0);
+  }
+  ASSERT_EQ(ListedRecordId(view, 2), ids[0]) << "new rows come in at the top";
+  m_global->Settings.Misc.CxlConfirm = false;
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  CListCtrl& list = view.GetListCtrl();
+  list.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetSelectionMark(2);
+  const std::size_t mark = m_orderServer->GetOrderMsgs().size();
+
+  // Within one second: the bottom row's order cancelled, a new order sent, then every order.
+  const OrvTime start = GetClock().Now();
+  ASSERT_TRUE(m_loop->PumpUntil([&] { return GetClock().Now() != start; }, 1100));
+  view.CancelOrder();
+  CRecordingFrame ticket(101);
+  COrderMsg order = DemoLimitOrder();
+  ASSERT_FALSE(m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true).IsEmpty());
+  int added = 0;
+  m_dialogs.OnNextDialog([&](CWnd* notice) {
+    if (WaitFor([&] { return m_orderServer->GetOrders().size() == 4; })) {
+      added = m_orderServer->GetOrders().back()->RecordId;
+      EXPECT_TRUE(WaitFor([&] { return ListedRecordId(view, 0) == added; }));
+    }
+    notice->SendMessage(WM_COMMAND, IDOK);
+  });
+  m_frame->SendMessage(WM_COMMAND, View::kCmdCancelAll);
+  ASSERT_GT(added, 0) << "no notice stopped the walk";
+  std::vector<int> cancelled;
+  const auto& msgs = m_orderServer->GetOrderMsgs();
+  ASSERT_TRUE(WaitFor([&] { return msgs.size() >= mark + 4; }));
+  Advance(200);
+  for (std::size_t i = mark; i < msgs.size(); ++i) {
+    if (msgs[i].IsReason(MsgReasons::Cancel)) cancelled.push_back(msgs[i].RecordId);
+  }
+  EXPECT_EQ(cancelled, (std::vector<int>{ids[0], ids[1], ids[2]}))
+      << "the first order once, then the rest of the family from the bottom up";
   EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
 }
 

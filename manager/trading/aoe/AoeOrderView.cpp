@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "guilib/CodeTables.h"
 #include "guilib/GridCellKinds.h"
@@ -502,11 +503,22 @@ int CAoeOrderView::RunOnCheckedRows(UINT question, UINT caption, UINT defaultBut
                   MB_ICONQUESTION | MB_YESNO | defaultButton, nullptr) != IDYES) {
     return -1;
   }
-  int failures = 0;
-  CWndGuard guard(this);
+  // The ticked rows' orders, newest last, each found again before its turn: a send may wait for
+  // the send rate or show a notice, and the updates served meanwhile add rows at the top or take
+  // rows away, which moves every row under them. A row without an order counts as not done.
+  std::vector<COrderRef> ticked;
   for (int row = m_grid->GetRowCount() - 1; row >= 1; --row) {
     if (!IsChecked(row)) continue;
-    const bool sent = (this->*act)(row);
+    const CAoeRowData* data = RowData(row);
+    ticked.push_back(data ? data->order : COrderRef());
+  }
+  int failures = 0;
+  CWndGuard guard(this);
+  for (const COrderRef& order : ticked) {
+    const int row = FindOrderRow(order.get());
+    // A row unticked meanwhile is left alone, as before; one whose order went is not done.
+    if (row > 0 && !IsChecked(row)) continue;
+    const bool sent = row > 0 && (this->*act)(row);
     if (!guard.IsAlive()) return -1;
     failures += sent ? 0 : 1;
   }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "guilib/GridCellKinds.h"
 #include "guilib/GridCtrl.h"
@@ -21,6 +22,7 @@
 #include "manager/trading/listoe/StagedOrder.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
+#include "platform/base/Time.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/ui/bars/PropertySheet.h"
@@ -111,7 +113,8 @@ class AoeOnScreen : public SessionOnScreen {
       EXPECT_TRUE(si::ReplaceText(*m_presenter, Item(page, AoeValueIds::kPrice), price));
       EXPECT_TRUE(si::ClickControl(*m_presenter, Item(sheet, IDOK)));
     });
-    ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeFrame::kCmdSettings));
+    ASSERT_TRUE(
+        si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeFrame::kCmdSettings));
     const SAoeRowDefaults& values = m_frame->GetStagedView()->m_defaults;
     EXPECT_EQ(values.dest, kAlgoDest);
     EXPECT_EQ(values.strategy, "VWAP");
@@ -151,7 +154,8 @@ class AoeOnScreen : public SessionOnScreen {
   std::size_t OrdersAtServer(MsgReasons reason, std::size_t from = 0) const {
     std::size_t count = 0;
     const auto& received = m_orderServer->GetOrderMsgs();
-    for (std::size_t i = from; i < received.size(); ++i) count += received[i].IsReason(reason) ? 1 : 0;
+    for (std::size_t i = from; i < received.size(); ++i)
+      count += received[i].IsReason(reason) ? 1 : 0;
     return count;
   }
 
@@ -188,7 +192,8 @@ TEST_F(AoeOnScreen, ATraderStagesSendsAndReplacesAlgorithmicOrders) {
     EXPECT_FALSE(staged.IsCellOpen(row, Duration));
   }
   EXPECT_EQ(staged.BuyTotalText(), "301");
-  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "advanced-order-entry-staged.png");
+  CheckedScreenshot(*m_presenter, m_frameHwnd,
+                    ScreenshotFolder() / "advanced-order-entry-staged.png");
 
   // Both rows ticked by clicks and sent.
   ClickCheck(staged, 1);
@@ -196,7 +201,8 @@ TEST_F(AoeOnScreen, ATraderStagesSendsAndReplacesAlgorithmicOrders) {
   EXPECT_EQ(staged.CountCheckedRows(), 2);
   const std::size_t before = m_orderServer->GetOrderMsgs().size();
   m_dialogs.ExpectMessageBox(IDYES, "Send 2");
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdRelease));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdRelease));
   ASSERT_TRUE(WaitFor([&] { return live.GetRowCount() == 2; }))
       << "orders at the server: " << OrdersAtServer(MsgReasons::Create, before) << "; "
       << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.Str());
@@ -211,7 +217,8 @@ TEST_F(AoeOnScreen, ATraderStagesSendsAndReplacesAlgorithmicOrders) {
   EXPECT_EQ(first.Duration, 0) << "a closed parameter is not sent";
   EXPECT_EQ(live.Cell(1, Strategy), "VWAP");
   EXPECT_EQ(live.BuyTotalText(), "301");
-  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "advanced-order-entry-live.png");
+  CheckedScreenshot(*m_presenter, m_frameHwnd,
+                    ScreenshotFolder() / "advanced-order-entry-live.png");
 
   // The quantity of the top row typed over: the cell is marked and the row ticked.
   CGridCtrl& grid = *live.GetGrid();
@@ -239,7 +246,8 @@ TEST_F(AoeOnScreen, ATraderStagesSendsAndReplacesAlgorithmicOrders) {
   EXPECT_EQ(live.Cell(1, Qty), newQty);
   EXPECT_EQ(grid.GetItemBkColour(1, qtyCol), CAoeGridView::kChangedColour);
   EXPECT_TRUE(live.IsChecked(1));
-  CheckedScreenshot(*m_presenter, m_frameHwnd, ScreenshotFolder() / "advanced-order-entry-edited.png");
+  CheckedScreenshot(*m_presenter, m_frameHwnd,
+                    ScreenshotFolder() / "advanced-order-entry-edited.png");
 
   // Replaced from the row menu.
   const std::size_t beforeReplace = received.size();
@@ -255,7 +263,8 @@ TEST_F(AoeOnScreen, ATraderStagesSendsAndReplacesAlgorithmicOrders) {
   EXPECT_EQ(replace.LvsQty, std::atoi(newQty.GetString()));
   EXPECT_EQ(replace.Strategy, "VWAP");
   // The server's update fills the row again: the mark goes.
-  ASSERT_TRUE(WaitFor([&] { return grid.GetItemBkColour(1, qtyCol) != CAoeGridView::kChangedColour; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return grid.GetItemBkColour(1, qtyCol) != CAoeGridView::kChangedColour; }));
   EXPECT_EQ(live.Cell(1, Qty), newQty);
   EXPECT_FALSE(live.IsChecked(1));
 }
@@ -273,7 +282,8 @@ TEST_F(AoeOnScreen, ARowTheCheckerRefusesStaysStaged) {
   const std::size_t before = m_orderServer->GetOrderMsgs().size();
   m_dialogs.ExpectMessageBox(IDYES, "Send 1");
   m_dialogs.SetUnscriptedBoxAnswer(IDNO);
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdRelease));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdRelease));
   Advance(200);
   EXPECT_EQ(OrdersAtServer(MsgReasons::Create, before), 0u);
   EXPECT_EQ(staged.GetRowCount(), 1) << "the refused order is not lost";
@@ -289,7 +299,8 @@ TEST_F(AoeOnScreen, ARowWithoutAnAccountIsReportedAndKept) {
   ClickCheck(staged, 1);
   m_dialogs.ExpectMessageBox(IDYES, "Send 1");
   m_dialogs.ExpectMessageBox(IDOK, "not sent");
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdRelease));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdRelease));
   ASSERT_FALSE(m_dialogs.Boxes().empty());
   EXPECT_NE(m_dialogs.Boxes().back().text.Find("Choose an account"), -1);
   EXPECT_EQ(staged.GetRowCount(), 1);
@@ -340,7 +351,8 @@ TEST_F(AoeOnScreen, AnOrderListBecomesStagedRows) {
                       ScreenshotFolder() / "advanced-order-entry-import.png");
     EXPECT_TRUE(si::ClickControl(*m_presenter, Item(dialog, IDOK)));
   });
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdImport));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdImport));
   CAoeStagedView& staged = *m_frame->GetStagedView();
   ASSERT_EQ(staged.GetRowCount(), 2) << "the lines before the bad one stay";
   EXPECT_EQ(staged.Cell(1, Side), "Buy");
@@ -455,7 +467,8 @@ TEST_F(AoeOnScreen, ARejectedOrderIsStagedAgainAndLiveOrdersCancel) {
 
   m_orderServer->SetFillAtOnce(false);
   m_dialogs.ExpectMessageBox(IDYES, "Send 1");
-  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdRelease));
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdRelease));
   CAoeOrderView& live = *m_frame->GetOrderView();
   ASSERT_TRUE(WaitFor([&] { return live.GetRowCount() == 1; }))
       << staged.GetRowCount() << " staged; "
@@ -473,10 +486,65 @@ TEST_F(AoeOnScreen, ARejectedOrderIsStagedAgainAndLiveOrdersCancel) {
   ASSERT_TRUE(WaitFor([&] { return OrdersAtServer(MsgReasons::Cancel, before) == 1; }));
   // A finished order leaves the grid when only open orders show.
   ASSERT_TRUE(WaitFor([&] { return live.StatusText(1) != "Open"; }));
-  ASSERT_TRUE(si::ClickControl(*m_presenter, live.GetDlgItem(CAoeOrderView::kShowOpenId)->GetSafeHwnd()));
+  ASSERT_TRUE(
+      si::ClickControl(*m_presenter, live.GetDlgItem(CAoeOrderView::kShowOpenId)->GetSafeHwnd()));
   EXPECT_EQ(live.GetRowCount(), 0);
-  ASSERT_TRUE(si::ClickControl(*m_presenter, live.GetDlgItem(CAoeOrderView::kShowFinishedId)->GetSafeHwnd()));
+  ASSERT_TRUE(si::ClickControl(*m_presenter,
+                               live.GetDlgItem(CAoeOrderView::kShowFinishedId)->GetSafeHwnd()));
   EXPECT_EQ(live.GetRowCount(), 1);
+}
+
+// Cancelling the ticked live orders stops at a notice (the same order cancelled twice in a
+// second); while it is up, a staged order released just before is acknowledged and its row comes
+// in at the top. Every ticked order is still cancelled, and the new one is not.
+TEST_F(AoeOnScreen, TickedOrdersCancelWhileANewRowComesInAtTheTop) {
+  ASSERT_TRUE(LogInWithAlgoDestination());
+  ASSERT_NE(OpenWindow(), nullptr);
+  CAoeStagedView& staged = *m_frame->GetStagedView();
+  CAoeOrderView& live = *m_frame->GetOrderView();
+  m_orderServer->SetFillAtOnce(false);
+  ChooseDefaults("150.25");
+  CreateOrders("IBM", "400", "4");
+  ASSERT_EQ(staged.GetRowCount(), 4);
+  for (int row : {2, 3, 4}) ClickCheck(staged, row);
+  m_dialogs.ExpectMessageBox(IDYES, "Send 3");
+  ASSERT_TRUE(
+      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdRelease));
+  ASSERT_TRUE(WaitFor([&] { return live.GetRowCount() == 3; }));
+  ASSERT_EQ(staged.GetRowCount(), 1);
+  std::vector<int> ids;  // newest first, as the rows show them
+  for (int row = 1; row <= 3; ++row) ids.push_back(live.RowData(row)->order->RecordId);
+  const std::size_t mark = m_orderServer->GetOrderMsgs().size();
+
+  // Within one second: the bottom row's order cancelled, the staged order released, then the
+  // three ticked orders cancelled.
+  m_dialogs.SetPumpWhileAsking(false);
+  const OrvTime start = GetClock().Now();
+  ASSERT_TRUE(m_loop->PumpUntil([&] { return GetClock().Now() != start; }, 1100));
+  live.SetChecked(3, true);
+  m_dialogs.ExpectMessageBox(IDYES, "Cancel 1");
+  live.OnCancelChecked();
+  staged.SetChecked(1, true);
+  m_dialogs.ExpectMessageBox(IDYES, "Send 1");
+  staged.OnReleaseChecked();
+  for (int row : {1, 2, 3}) live.SetChecked(row, true);
+  bool arrived = false;
+  m_dialogs.OnNextDialog([&](CWnd* notice) {
+    arrived = WaitFor([&] { return live.GetRowCount() == 4; });
+    notice->SendMessage(WM_COMMAND, IDOK);
+  });
+  m_dialogs.ExpectMessageBox(IDYES, "Cancel 3");
+  live.OnCancelChecked();
+  ASSERT_TRUE(arrived) << "no notice stopped the cancels, or no new row came";
+  const auto& received = m_orderServer->GetOrderMsgs();
+  ASSERT_TRUE(WaitFor([&] { return OrdersAtServer(MsgReasons::Cancel, mark) >= 2; }));
+  Advance(200);
+  std::vector<int> cancelled;
+  for (std::size_t i = mark; i < received.size(); ++i) {
+    if (received[i].IsReason(MsgReasons::Cancel)) cancelled.push_back(received[i].RecordId);
+  }
+  EXPECT_EQ(cancelled, (std::vector<int>{ids[2], ids[1], ids[0]}))
+      << "the bottom order once, then the other ticked orders from the bottom up";
 }
 
 }  // namespace
@@ -495,8 +563,8 @@ TEST_F(AoeOnScreen, ATemplateSplitsAParentOrderByItsShares) {
   ASSERT_EQ(staged.GetRowCount(), 2);
   const std::filesystem::path file = std::filesystem::current_path() / "split.txt";
   m_dialogs.AnswerNextFileDialog(file.string().c_str());
-  ASSERT_TRUE(
-      si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeStagedView::kCmdSaveTemplate));
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd,
+                                    CAoeStagedView::kCmdSaveTemplate));
   std::vector<CString> lines;
   ASSERT_TRUE(ReadUtf16TextFile(file.string().c_str(), lines));
   ASSERT_EQ(lines.size(), 3u);
@@ -576,8 +644,10 @@ TEST_F(AoeOnScreen, TheColumnsPageShowsTheChosenColumns) {
     EXPECT_TRUE(si::ClickControl(*m_presenter, Item(sheet, IDOK)));
   });
   ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_frameHwnd, CAoeFrame::kCmdSettings));
-  EXPECT_EQ(staged.GetGrid()->GetColumnWidth(staged.IndexOf(Urgency)), CAoeDisplayPg::kShownAgainWidth);
-  EXPECT_EQ(staged.GetGrid()->GetColumnWidth(staged.IndexOf(Strategy)), 70) << "a shown column keeps its width";
+  EXPECT_EQ(staged.GetGrid()->GetColumnWidth(staged.IndexOf(Urgency)),
+            CAoeDisplayPg::kShownAgainWidth);
+  EXPECT_EQ(staged.GetGrid()->GetColumnWidth(staged.IndexOf(Strategy)), 70)
+      << "a shown column keeps its width";
   CAoeOrderView& live = *m_frame->GetOrderView();
   EXPECT_GT(live.GetGrid()->GetColumnWidth(live.IndexOf(Check)), 0) << "the tick box stays";
   EXPECT_EQ(live.GetGrid()->GetColumnWidth(live.IndexOf(Sym)), 0);
@@ -660,7 +730,8 @@ TEST_F(AoeOnScreen, TheMarginsMoveTheWindowAndRowsOfferOnlyPermittedPriceWords) 
   CreateOrders("IBM", "100", "1");
   ASSERT_EQ(staged.GetRowCount(), 1);
   const auto options = [&](int logical) {
-    auto* cell = dynamic_cast<CGridCellCombo*>(staged.GetGrid()->GetCell(1, staged.IndexOf(logical)));
+    auto* cell =
+        dynamic_cast<CGridCellCombo*>(staged.GetGrid()->GetCell(1, staged.IndexOf(logical)));
     return cell ? cell->GetOptions() : std::vector<CString>{};
   };
   EXPECT_EQ(options(Price), std::vector<CString>{"MKT"});

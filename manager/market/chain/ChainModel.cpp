@@ -597,13 +597,16 @@ CString ChainSymbolCell(const COcRow& row, const SChainCells& cells) {
   return cells.format.symRoot ? row.symbolRoot : row.symbol;
 }
 
-CString ChainLastCell(const COcRow& row, const SChainCells& cells) {
-  if (!ChainTrades(row)) return {};
-  const CQuoteInfo& q = *row.quoteInfo;
-  CString text = ChainPrice(q.LastPrice, q, cells.format);
-  if (cells.format.showLastTick && q.LastTick == 'U') text = "+ " + text;
-  if (cells.format.showLastTick && q.LastTick == 'D') text = "- " + text;
+// The last price, marked by its tick where the format shows ticks.
+CString ChainLastText(const CQuoteInfo& q, const SChainTextFormat& format) {
+  CString text = ChainPrice(q.LastPrice, q, format);
+  if (format.showLastTick && q.LastTick == 'U') text = "+ " + text;
+  if (format.showLastTick && q.LastTick == 'D') text = "- " + text;
   return text;
+}
+
+CString ChainLastCell(const COcRow& row, const SChainCells& cells) {
+  return ChainTrades(row) ? ChainLastText(*row.quoteInfo, cells.format) : CString();
 }
 
 CString ChainVolumeCell(const COcRow& row, const SChainCells& cells) {
@@ -615,7 +618,9 @@ CString ChainOpenInterestCell(const COcRow& row, const SChainCells& cells) {
                           : CString();
 }
 
-CString ChainPositionCell(const COcRow& row, const SChainCells&) {
+// The option cells' and the level-1 line's alike.
+template <class Cells>
+CString ChainPositionCell(const COcRow& row, const Cells&) {
   int position = 0;
   return ChainRowPosition(row, position) ? FormatQty(position, true, true) : CString();
 }
@@ -657,7 +662,8 @@ CString ChainUnderlyingVolCell(const COcRow& row, const SChainCells& cells) {
   return ChainFixed(vol > 0 ? vol * 100 : 35, 2);
 }
 
-CString ChainContractSizeCell(const COcRow& row, const SChainCells&) {
+template <class Cells>
+CString ChainContractSizeCell(const COcRow& row, const Cells&) {
   CString text;
   text.Format("%d", row.quoteInfo->ContractSize());
   return text;
@@ -700,27 +706,30 @@ bool ChainQuoteSideLook(const COcRow& row, const SChainCells& cells, SCellLook& 
 }
 
 // A held position and its greeks stand out by their sign.
-bool ChainSignLook(double value, COLORREF positive, const SChainCells& cells, SCellLook& look) {
+bool ChainSignLook(double value, COLORREF positive, const SChainPalette& palette, SCellLook& look) {
   if (value == 0) return false;
-  look.text = value > 0 ? positive : cells.palette->neg;
+  look.text = value > 0 ? positive : palette.neg;
   return true;
 }
 
-bool ChainPositionLook(const COcRow& row, const SChainCells& cells, SCellLook& look) {
+// The option cells' and the level-1 line's alike.
+template <class Cells>
+bool ChainPositionLook(const COcRow& row, const Cells& cells, SCellLook& look) {
   int position = 0;
   return ChainRowPosition(row, position) &&
-         ChainSignLook(position, cells.palette->accent, cells, look);
+         ChainSignLook(position, cells.palette->accent, *cells.palette, look);
 }
 
 template <int Id>
 bool ChainPositionGreekLook(const COcRow& row, const SChainCells& cells, SCellLook& look) {
   double greek = 0;
   return ChainPositionGreek(row, Id, greek) &&
-         ChainSignLook(greek, cells.palette->accent, cells, look);
+         ChainSignLook(greek, cells.palette->accent, *cells.palette, look);
 }
 
-bool ChainNetChangeLook(const COcRow& row, const SChainCells& cells, SCellLook& look) {
-  return ChainSignLook(row.quoteInfo->NetChange, cells.palette->pos, cells, look);
+template <class Cells>
+bool ChainNetChangeLook(const COcRow& row, const Cells& cells, SCellLook& look) {
+  return ChainSignLook(row.quoteInfo->NetChange, cells.palette->pos, *cells.palette, look);
 }
 
 const ChainColumn kChainColumns[] = {
@@ -737,7 +746,7 @@ const ChainColumn kChainColumns[] = {
     {chain_col::kOpenInterest, &ChainOpenInterestCell},
     {chain_col::kLastMarket, &ChainMarketCell<&CQuoteInfo::LastMarket>},
     {chain_col::kBidMarket, &ChainMarketCell<&CQuoteInfo::BidMarket>},
-    {chain_col::kPosition, &ChainPositionCell, &ChainPositionLook},
+    {chain_col::kPosition, &ChainPositionCell<SChainCells>, &ChainPositionLook<SChainCells>},
     {chain_col::kDelta, &ChainModelCell<chain_col::kDelta>},
     {chain_col::kGamma, &ChainModelCell<chain_col::kGamma>},
     {chain_col::kTheta, &ChainModelCell<chain_col::kTheta>},
@@ -749,13 +758,13 @@ const ChainColumn kChainColumns[] = {
     {chain_col::kPosDelta, &ChainPositionGreekCell<chain_col::kPosDelta>,
      &ChainPositionGreekLook<chain_col::kPosDelta>},
     {chain_col::kClose, &ChainPriceCell<&CQuoteInfo::ClosePrice, &ChainTrades>},
-    {chain_col::kNetChange, &ChainNetChangeCell, &ChainNetChangeLook},
+    {chain_col::kNetChange, &ChainNetChangeCell, &ChainNetChangeLook<SChainCells>},
     {chain_col::kHigh, &ChainPriceCell<&CQuoteInfo::HighPrice, &ChainTrades>},
     {chain_col::kLow, &ChainPriceCell<&CQuoteInfo::LowPrice, &ChainTrades>},
     {chain_col::kUnderlyingVol, &ChainUnderlyingVolCell},
     {chain_col::kPosGamma, &ChainPositionGreekCell<chain_col::kPosGamma>,
      &ChainPositionGreekLook<chain_col::kPosGamma>},
-    {chain_col::kContractSize, &ChainContractSizeCell},
+    {chain_col::kContractSize, &ChainContractSizeCell<SChainCells>},
     {chain_col::kMultiplier, &ChainMultiplierCell},
     {chain_col::kPosTheta, &ChainPositionGreekCell<chain_col::kPosTheta>,
      &ChainPositionGreekLook<chain_col::kPosTheta>},
@@ -832,11 +841,7 @@ bool LevelOnePnl(const COcRow& row, int column, double& pnl) {
 
 CString LevelOneLastCell(const COcRow& row, const SLevelOneCells& cells) {
   const CQuoteInfo& q = *row.quoteInfo;
-  if (!LevelOneHasLast(q)) return {};
-  CString text = ChainPrice(q.LastPrice, q, cells.format);
-  if (cells.format.showLastTick && q.LastTick == 'U') text = "+ " + text;
-  if (cells.format.showLastTick && q.LastTick == 'D') text = "- " + text;
-  return text;
+  return LevelOneHasLast(q) ? ChainLastText(q, cells.format) : CString();
 }
 
 CString LevelOneLastSizeCell(const COcRow& row, const SLevelOneCells& cells) {
@@ -880,17 +885,6 @@ CString LevelOneVolumeCell(const COcRow& row, const SLevelOneCells& cells) {
                                  : FormatVolume(static_cast<unsigned>(q.Volume), false, 0);
 }
 
-CString LevelOneContractSizeCell(const COcRow& row, const SLevelOneCells&) {
-  CString text;
-  text.Format("%d", row.quoteInfo->ContractSize());
-  return text;
-}
-
-CString LevelOnePositionCell(const COcRow& row, const SLevelOneCells&) {
-  int position = 0;
-  return ChainRowPosition(row, position) ? FormatQty(position, true, true) : CString();
-}
-
 template <int Id>
 CString LevelOnePnlCell(const COcRow& row, const SLevelOneCells&) {
   double pnl = 0;
@@ -918,41 +912,23 @@ CString LevelOneDividendCell(const COcRow& row, const SLevelOneCells& cells) {
   return ToDateDisplayGui(q.GetText(dates[Slot])) + " : " + amount;
 }
 
-bool LevelOneSignLook(double value, COLORREF positive, const SLevelOneCells& cells,
-                      COLORREF& text) {
-  if (value == 0) return false;
-  text = value > 0 ? positive : cells.palette->neg;
-  return true;
-}
-
-bool LevelOneChangeLook(const COcRow& row, const SLevelOneCells& cells, SCellLook& look) {
-  return LevelOneSignLook(row.quoteInfo->NetChange, cells.palette->pos, cells, look.text);
-}
-
-bool LevelOnePositionLook(const COcRow& row, const SLevelOneCells& cells, SCellLook& look) {
-  int position = 0;
-  return ChainRowPosition(row, position) &&
-         LevelOneSignLook(position, cells.palette->accent, cells, look.text);
-}
-
 template <int Id>
 bool LevelOnePnlLook(const COcRow& row, const SLevelOneCells& cells, SCellLook& look) {
   double pnl = 0;
-  return LevelOnePnl(row, Id, pnl) && LevelOneSignLook(pnl, cells.palette->pos, cells, look.text);
+  return LevelOnePnl(row, Id, pnl) && ChainSignLook(pnl, cells.palette->pos, *cells.palette, look);
 }
 
+// The bid and ask colour their text by their tick, as the option cells' text-only style does.
 template <auto Tick>
 bool LevelOneTickLook(const COcRow& row, const SLevelOneCells& cells, SCellLook& look) {
-  const char tick = (*row.quoteInfo).*Tick;
-  if (tick != 'U' && tick != 'D') return false;
-  look.text = tick == 'U' ? cells.palette->pos : cells.palette->neg;
-  return true;
+  constexpr int kTextOnlyStyle = 3;
+  return ChainTickLook((*row.quoteInfo).*Tick, kTextOnlyStyle, *cells.palette, look);
 }
 
 const LevelOneColumn kLevelOneColumns[] = {
     {chain_l1::kLast, &LevelOneLastCell},
     {chain_l1::kLastSize, &LevelOneLastSizeCell},
-    {chain_l1::kChange, &LevelOneChangeCell, &LevelOneChangeLook},
+    {chain_l1::kChange, &LevelOneChangeCell, &ChainNetChangeLook<SLevelOneCells>},
     {chain_l1::kBid, &LevelOneSideCell<&CQuoteInfo::BidPrice, CQuoteItem::kHasBid>,
      &LevelOneTickLook<&CQuoteInfo::BidTick>},
     {chain_l1::kAsk, &LevelOneSideCell<&CQuoteInfo::AskPrice, CQuoteItem::kHasAsk>,
@@ -962,7 +938,7 @@ const LevelOneColumn kLevelOneColumns[] = {
     {chain_l1::kHigh, &LevelOneRangeCell<&CQuoteInfo::HighPrice>},
     {chain_l1::kLow, &LevelOneRangeCell<&CQuoteInfo::LowPrice>},
     {chain_l1::kVolume, &LevelOneVolumeCell},
-    {chain_l1::kPosition, &LevelOnePositionCell, &LevelOnePositionLook},
+    {chain_l1::kPosition, &ChainPositionCell<SLevelOneCells>, &ChainPositionLook<SLevelOneCells>},
     {chain_l1::kRealized, &LevelOnePnlCell<chain_l1::kRealized>,
      &LevelOnePnlLook<chain_l1::kRealized>},
     {chain_l1::kUnrealized, &LevelOnePnlCell<chain_l1::kUnrealized>,
@@ -973,7 +949,7 @@ const LevelOneColumn kLevelOneColumns[] = {
     {chain_l1::kDividend1 + 1, &LevelOneDividendCell<1>},
     {chain_l1::kDividend1 + 2, &LevelOneDividendCell<2>},
     {chain_l1::kDividend4, &LevelOneDividendCell<3>},
-    {chain_l1::kContractSize, &LevelOneContractSizeCell},
+    {chain_l1::kContractSize, &ChainContractSizeCell<SLevelOneCells>},
     {chain_l1::kSumDelta, &LevelOneGreekSumCell<chain_l1::kSumDelta>},
     {chain_l1::kSumGamma, &LevelOneGreekSumCell<chain_l1::kSumGamma>},
     {chain_l1::kSumTheta, &LevelOneGreekSumCell<chain_l1::kSumTheta>},

@@ -289,6 +289,13 @@ const SDomeOrder* CDomeModel::OrderAtRow(int row) const {
 
 // --- Painting ------------------------------------------------------------------------------------
 
+CString CDomeModel::PriceHeading(const CString& title, const SLookOptions& options) const {
+  if (options.lastSizeDisplay == 2 && m_last.known && m_last.allowed) {
+    return DomeNumberText(m_last.size);
+  }
+  return title;
+}
+
 SDomeLook CDomeModel::Look(int row, int kind, const SDomeColours& colours,
                            const SLookOptions& options) const {
   SDomeLook look;

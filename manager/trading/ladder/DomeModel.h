@@ -160,6 +160,8 @@ class CDomeModel {
     bool displayOrders = false;
   };
   SDomeLook Look(int row, int kind, const SDomeColours& colours, const SLookOptions& options) const;
+  // The price column's heading: `title`, or the last trade's size when the heading shows it.
+  CString PriceHeading(const CString& title, const SLookOptions& options) const;
 
  private:
   int InsertRow(std::int64_t scaled);

@@ -190,6 +190,8 @@ BOOL CDomeCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOO
     SetText(look.text.GetString());
     SetBackClr(look.back);
     SetTextClr(look.fore);
+  } else if (row == 0 && grid && grid->view) {
+    SetText(grid->view->HeadingAt(col).GetString());
   }
   return CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
 }
@@ -671,13 +673,24 @@ int CDomeView::ColumnOfKind(int kind) const {
                                                : -1;
 }
 
-SDomeLook CDomeView::LookAt(int row, int col) const {
+CDomeModel::SLookOptions CDomeView::LookOptions() const {
   CDomeModel::SLookOptions options;
   if (HasGlobal()) {
     options.lastSizeDisplay = StationSettings().Foe.LastSzDisplay;
     options.displayOrders = StationSettings().Foe.DisplayOrders;
   }
-  return m_model.Look(row, KindOfColumn(col), m_colours, options);
+  return options;
+}
+
+SDomeLook CDomeView::LookAt(int row, int col) const {
+  return m_model.Look(row, KindOfColumn(col), m_colours, LookOptions());
+}
+
+CString CDomeView::HeadingAt(int col) const {
+  const int kind = KindOfColumn(col);
+  if (kind < 0) return {};
+  const CString title = LoadResText(kDomeHeaderTexts[kind]);
+  return kind == dome_kind::kPrice ? m_model.PriceHeading(title, LookOptions()) : title;
 }
 
 void CDomeView::OnSize(UINT type, int cx, int cy) {
@@ -1767,7 +1780,11 @@ void CDomeView::SendLadderOrder(char side, const CString& priceText, bool stop) 
     limit = std::atof(GetFieldText(kLimitId).GetString());
   }
   if (m_settings.oeBar) order.Currency = GetFieldText(kCurrencyId).Trim();
-  if (fromBar && !IsValidPrice(price, limit != 0.0) && order.Dest != "SWIPE") {
+  // A row's or a menu's price is checked as the bar's is: a click on a row at or below zero
+  // sends nothing.
+  const bool priceValid = fromBar ? IsValidPrice(price, limit != 0.0) || order.Dest == "SWIPE"
+                                  : IsValidPrice(price, false);
+  if (!priceValid) {
     ShowInputError(dome::kTextBadPrice, kPriceId);
     return;
   }

@@ -246,6 +246,8 @@ class CDomeView : public CFormView {
   int VisibleRows() const;
   int KindOfColumn(int col) const;
   int ColumnOfKind(int kind) const;
+  // A heading of the ladder as it is painted now.
+  CString HeadingAt(int col) const;
   SDomeLook LookAt(int row, int col) const;
 
   // ---- The scroll buttons beside the ladder: one row up or down; at the ladder's end a row one
@@ -349,9 +351,13 @@ class CDomeView : public CFormView {
   void ResetDepthLists(bool clearData);
   // The rows show the entries again and both lists repaint.
   void RefreshDepthLists();
+  // The ladder's look as the preferences have it now.
+  CDomeModel::SLookOptions LookOptions() const;
   // What a depth-list cell shows.
   SDomeLook ListLookAt(bool ask, int row, int col) const;
-  int ListKindOfColumn(int col) const { return col >= 0 && col < dome_list_kind::kCount ? col : -1; }
+  int ListKindOfColumn(int col) const {
+    return col >= 0 && col < dome_list_kind::kCount ? col : -1;
+  }
   // A click on a depth-list row: its price goes into the order bar.
   void OnListClick(bool ask, int row);
   // The entries' broker names looked up again (the broker codes changed).

@@ -37,7 +37,7 @@ const SFoeChoice kFoeChoices[] = {
     {CFoePg::kLastSize, &FoeKeys::LastSzDisplay, 1, {5713, 5714, 5715}, 0},
     {CFoePg::kAfterAction, &FoeKeys::AfterAction, 3, {4556, 7434, 4559, 4599}, 4567},
     {CFoePg::kAfterFocus, &FoeKeys::AfterFocus, 0, {4562, 4561}, 4568},
-    {CFoePg::kPosChg, &FoeKeys::PosChg, 1, {7435, 4559}, 4569},
+    {CFoePg::kPosChg, &FoeKeys::PosChg, 1, {7436, 4559}, 4569},
     {CFoePg::kSymAcctChg, &FoeKeys::SymAcctChg, 0, {4564, 4559}, 4570},
 };
 constexpr int kDefaultLadderQty = 10;

@@ -17,7 +17,7 @@ constexpr UINT kTextOoePositionQty = 8951;
 constexpr UINT kTextOoeChooseSideColours = 4608;
 constexpr UINT kOoeCoveredTexts[] = {4604, 4603};
 constexpr UINT kOoeJoinTakeTexts[] = {6295, 4606};
-constexpr UINT kOoeSideColourTexts[] = {8020, 2681, 3487};
+constexpr UINT kOoeSideColourTexts[] = {7437, 2681, 3487};
 constexpr UINT kOoeRouteTypeTexts[] = {4571, 4572};
 // The route type whose routes the trader sets.
 constexpr int kOoeCustomRouteType = 1;
@@ -26,7 +26,7 @@ const SChoiceList<OoeKeys> kOoeChoices[] = {
     {COoeMiscDlg::kClearAction, &OoeKeys::ClearAction, 1, {8950, 4599}, 4565},
     {COoeMiscDlg::kAfterAction, &OoeKeys::AfterAction, 2, {8950, 4558, 4559, 4599}, 8515},
     {COoeMiscDlg::kAfterFocus, &OoeKeys::AfterFocus, 0, {4600, 4561}, 4568},
-    {COoeMiscDlg::kPosChg, &OoeKeys::PosChg, 1, {7435, 4559}, 8516},
+    {COoeMiscDlg::kPosChg, &OoeKeys::PosChg, 1, {7438, 4559}, 8516},
     {COoeMiscDlg::kSymAcctChg, &OoeKeys::SymAcctChg, 0, {4564, 4559}, 8517},
 };
 

@@ -4,15 +4,21 @@
 // cancels it.
 
 #include <QTest>
+#include <functional>
+#include <map>
 
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/OrderCombos.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/RegEntry.h"
 #include "manager/core/cache/RegTable.h"
 #include "manager/core/frame/FirmTableDialogs.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/tests/HotKeyRows.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
+#include "manager/rudorar/tests/TraderHands.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/ladder/DomeDialogs.h"
@@ -31,6 +37,7 @@
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "platform-qt/tests/ScreenInput.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/ResourceModule.h"
@@ -1274,6 +1281,225 @@ TEST_F(DomeOnScreen, TheScrollButtonsMoveTheLadderARowAndGrowItAtItsEnds) {
   const SDomeLevel* best = model.BestLevel(true);
   ASSERT_NE(best, nullptr);
   EXPECT_EQ(model.PriceOfRow(model.GetBestBidRow()), best->price);
+}
+
+// Every choice of the Price Ladder page, read from the page as the trader sees it, beside what
+// the ladder does with it: each row's words must tell what its probe finds.
+// The ladder worked with a trader's hands: lists dropped and their rows clicked.
+using DomeByHand = WithTraderHands<DomeOnScreen>;
+
+TEST_F(DomeByHand, EachChoiceOfTheLadderPageSaysWhatTheLadderDoes) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CDomeModel& model = view->Model();
+  FoeKeys& foe = m_global->Settings.Foe;
+  // The lists of the page, opened from the main window's Session menu and left with Cancel.
+  std::map<int, std::vector<CString>> lists;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    ASSERT_TRUE(ClickTreeItemText(sheet.GetPageTreeControl(), "Price Ladder"));
+    for (int id : {CFoePg::kLeftClick, CFoePg::kLastSize, CFoePg::kAfterAction, CFoePg::kAfterFocus,
+                   CFoePg::kPosChg, CFoePg::kSymAcctChg}) {
+      auto* list = dynamic_cast<CComboBox*>(sheet.m_ladderPage.GetDlgItem(id));
+      ASSERT_NE(list, nullptr) << id;
+      for (int i = 0; i < list->GetCount(); ++i) {
+        CString item;
+        list->GetLBText(i, item);
+        lists[id].push_back(item);
+      }
+    }
+    EXPECT_TRUE(si::ClickControl(*m_presenter, ::GetDlgItem(sheet.GetSafeHwnd(), IDCANCEL)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                    CMainFrame::kCmdSettings));
+
+  const auto sent = [&] { return OrdersWith(MsgReasons::Create).size(); };
+  const int bidRow = model.GetBestBidRow() + 2;
+  const int askRow = model.GetBestAskRow() - 2;
+  // A left click on a row of a side; the side of the order it sent, '-' for none. Apart, as the
+  // server takes one order a second.
+  const auto clickSide = [&](int row, int kind) {
+    Advance(1100);
+    const std::size_t before = sent();
+    EXPECT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                            DomeOnScreen::CellPoint(*view, row, kind)));
+    if (!WaitFor([&] { return sent() > before; }, 1000)) return '-';
+    return OrdersWith(MsgReasons::Create).back().Side;
+  };
+  const auto leftClick = [&] {
+    CString seen;
+    seen.Format("bid %c, ask %c", clickSide(bidRow, dome_kind::kBid),
+                clickSide(askRow, dome_kind::kAsk));
+    // Whatever is sent, the clicked row's price is in the bar.
+    if (view->GetFieldText(CDomeView::kPriceId) == view->RowPriceText(askRow)) seen += ", price";
+    return seen;
+  };
+  // Where the last trade's size shows: beside the last price, as the price heading.
+  const auto lastSize = [&] {
+    Tick();
+    const CDomeModel::SLast& last = model.GetLast();
+    CString size;
+    size.Format("%d", last.size);
+    const int lastRow = model.RowOfPrice(model.Scale(last.price));
+    CString seen = "own column";
+    if (view->LookAt(lastRow, view->ColumnOfKind(dome_kind::kPrice)).text.Find(" / " + size) > 0) {
+      seen += ", beside";
+    }
+    if (view->HeadingAt(view->ColumnOfKind(dome_kind::kPrice)) == size) seen += ", heading";
+    return seen;
+  };
+  // What is left of the trader's quantity of 5, the symbol and the price after a click's order.
+  const auto afterOrder = [&] {
+    ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kQtyChoiceIds[4])));
+    EXPECT_EQ(clickSide(bidRow, dome_kind::kBid), 'B');
+  };
+  const auto afterAction = [&] {
+    afterOrder();
+    CString seen;
+    seen.Format("symbol %s, quantity %s, price %s",
+                m_frame->GetSymbol().IsEmpty() ? "cleared" : "kept",
+                view->GetFieldText(CDomeView::kQuantityId).GetString(),
+                view->GetFieldText(CDomeView::kPriceId).IsEmpty() ? "cleared" : "kept");
+    return seen;
+  };
+  const auto afterFocus = [&] {
+    afterOrder();
+    CWnd* focus = CWnd::GetFocus();
+    const auto within = [&](UINT id) {
+      CWnd* field = view->GetDlgItem(id);
+      return focus && field && (focus == field || field->IsChild(focus));
+    };
+    return CString(within(CDomeView::kSymbolId)  ? "symbol"
+                   : within(CDomeView::kPriceId) ? "price"
+                                                 : "elsewhere");
+  };
+  // The trader's quantity of 5 when the position changes, or the account.
+  const auto quantityAfter = [&](const std::function<void()>& change) {
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kQtyChoiceIds[4])));
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, Field(*view, CDomeView::kQuantityId), "7"));
+    change();
+    return "quantity " + view->GetFieldText(CDomeView::kQuantityId);
+  };
+  int held = 0;
+  const auto positionChange = [&] {
+    return quantityAfter([&] {
+      CPositionMsg position;
+      position.MsgType = MsgTypes::PositionMsg;
+      position.Acct = "DEMOF";
+      position.Sym = kContract;
+      position.Instrument = 'F';
+      position.SharesBot = ++held;
+      m_global->Cache.Positions().ApplyPositionReply(position);
+      m_frame->OnUpdateMsg(&position, nullptr);
+    });
+  };
+  const auto accountChange = [&] {
+    return quantityAfter([&] {
+      // Another account chosen from the list, and the futures account again.
+      auto& accounts = *static_cast<CComboBox*>(view->GetDlgItem(CDomeView::kAccountId));
+      EXPECT_TRUE(ChooseItem(accounts, "DEMO1"));
+      EXPECT_TRUE(ChooseItem(accounts, "DEMOF"));
+      EXPECT_EQ(view->GetAccount(), "DEMOF");
+    });
+  };
+
+  const struct {
+    int list;
+    int index;
+    const char* words;
+    std::function<CString()> probe;
+    const char* found;
+  } choices[] = {
+      {CFoePg::kLeftClick, 0, "On a bid buys, on an ask sells, at once", leftClick,
+       "bid B, ask S, price"},
+      {CFoePg::kLeftClick, 1, "On a bid sells, on an ask buys, at once", leftClick,
+       "bid S, ask B, price"},
+      {CFoePg::kLeftClick, 2, "Only puts the row's price in the order bar", leftClick,
+       "bid -, ask -, price"},
+      {CFoePg::kLastSize, 0, "Shows in its own column only", lastSize, "own column"},
+      {CFoePg::kLastSize, 1, "Shows beside the last price too", lastSize, "own column, beside"},
+      {CFoePg::kLastSize, 2, "Shows as the price column's heading too", lastSize,
+       "own column, heading"},
+      {CFoePg::kAfterFocus, 0, "Goes to the symbol", afterFocus, "symbol"},
+      {CFoePg::kAfterFocus, 1, "Goes to the price", afterFocus, "price"},
+      {CFoePg::kPosChg, 0, "Resets the quantity", positionChange, "quantity 5"},
+      {CFoePg::kPosChg, 1, "Keeps everything", positionChange, "quantity 7"},
+      {CFoePg::kSymAcctChg, 0, "Restores the defaults", accountChange, "quantity 5"},
+      {CFoePg::kSymAcctChg, 1, "Keeps everything", accountChange, "quantity 7"},
+      {CFoePg::kAfterAction, 1, "Clears the quantity and the price", afterAction,
+       "symbol kept, quantity , price cleared"},
+      {CFoePg::kAfterAction, 2, "Keeps everything", afterAction,
+       "symbol kept, quantity 5, price kept"},
+      // The quantity chosen by its button is the bar's default.
+      {CFoePg::kAfterAction, 3, "Restores the order's defaults", afterAction,
+       "symbol kept, quantity 5, price cleared"},
+      // Last: the ladder lets its contract go.
+      {CFoePg::kAfterAction, 0, "Clears the symbol, the ladder and the order bar", afterAction,
+       "symbol cleared, quantity , price cleared"},
+  };
+  std::map<int, int FoeKeys::*> keys = {
+      {CFoePg::kLeftClick, &FoeKeys::LeftClick},     {CFoePg::kLastSize, &FoeKeys::LastSzDisplay},
+      {CFoePg::kAfterAction, &FoeKeys::AfterAction}, {CFoePg::kAfterFocus, &FoeKeys::AfterFocus},
+      {CFoePg::kPosChg, &FoeKeys::PosChg},           {CFoePg::kSymAcctChg, &FoeKeys::SymAcctChg}};
+  for (const auto& choice : choices) {
+    SCOPED_TRACE(choice.words);
+    const std::vector<CString>& list = lists[choice.list];
+    ASSERT_LT(static_cast<std::size_t>(choice.index), list.size());
+    EXPECT_EQ(list[static_cast<std::size_t>(choice.index)], choice.words);
+    // The ladder as the trader left it otherwise: a click on a bid buys and nothing waits.
+    foe = FoeKeys{};
+    foe.LeftClick = 0;
+    foe.AfterAction = 2;
+    foe.PosChg = 1;
+    foe.SymAcctChg = 1;
+    foe.DefQty = 1;
+    foe.*keys.at(choice.list) = choice.index;
+    EXPECT_EQ(choice.probe(), choice.found);
+  }
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
+}
+
+// A spread trading near zero: a row at or below zero is refused as the bar's price is, by a click
+// and from the row's menu; its market order and the rows above zero go.
+TEST_F(DomeOnScreen, ARowPricedAtZeroSendsNothingFromAClickOrTheMenu) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  CDomeModel& model = view->Model();
+  CQuoteInfo* record = m_global->Cache.FindQuoteInfo(kContract);
+  ASSERT_NE(record, nullptr);
+  record->LastPrice = 0.25;
+  // A click on the price column centres the ladder on the last trade.
+  m_global->Settings.Foe.PriceRecenter = true;
+  ASSERT_TRUE(si::ClickAt(*m_presenter, view->Grid().GetSafeHwnd(),
+                          CellPoint(*view, 1, dome_kind::kPrice)));
+  Tick();
+  const int zeroRow = model.RowOfPrice(0);
+  ASSERT_GE(zeroRow, 1) << "no row at zero";
+  const HWND grid = view->Grid().GetSafeHwnd();
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(2903));
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid, CellPoint(*view, zeroRow, dome_kind::kBid)));
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(2903));
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid, CellPoint(*view, zeroRow + 1, dome_kind::kAsk)));
+  m_dialogs.ChoosePopupCommand(32943);
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(2903));
+  ASSERT_TRUE(
+      si::ClickAt(*m_presenter, grid, CellPoint(*view, zeroRow, dome_kind::kBid), Qt::RightButton));
+  Advance(1100);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  // "Buy @ MKT" of the same row, and a click a row above zero, go.
+  m_dialogs.ChoosePopupCommand(32945);
+  ASSERT_TRUE(
+      si::ClickAt(*m_presenter, grid, CellPoint(*view, zeroRow, dome_kind::kBid), Qt::RightButton));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().PriceType, static_cast<int>(PriceTypes::Mkt));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'B');
+  Advance(1100);
+  ASSERT_TRUE(si::ClickAt(*m_presenter, grid, CellPoint(*view, zeroRow - 1, dome_kind::kBid)));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }));
+  EXPECT_DOUBLE_EQ(m_orderServer->GetOrderMsgs().back().LmtPrice, 0.25);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'B');
 }
 
 // ---- Depth lists --------------------------------------------------------------------------------

@@ -40,6 +40,7 @@
 #include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/L2SettingsPages.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/settings/RoutingDlgs.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
 #include "manager/windows/OrderFieldLists.h"
 #include "msglib/marketdata/Alert2Msg.h"
@@ -742,21 +743,15 @@ bool CLevelTwoView::RouteForMaker(CString& maker) const {
   if (!m_station) return false;
   const std::map<CString, CString>& routes = StationSettings().LevelTwoRoutes;
   if (routes.empty()) return false;
-  auto found = routes.find(maker);
-  if (found == routes.end()) {
-    // A maker the table does not name takes the entry for the symbol's kind, when there is one.
-    const bool stock = StationSymbols().IsStockSymbol(m_symbol, GetQuoteRecord());
-    found = routes.find(LoadResText(stock ? kTextAnyStock : kTextAnyOther));
-    if (found == routes.end()) return false;
-  }
-  if (found->second == LoadResText(kTextDefaultColour)) {
-    CString root;
-    CString shareClass;
-    StationSymbols().SplitShareClass(m_symbol, root, shareClass);
-    maker = DestinationForSymbol(root);
-  } else {
-    maker = found->second;
-  }
+  const auto route = RouteOfName(
+      routes, maker, StationSymbols().IsStockSymbol(m_symbol, GetQuoteRecord()), [this] {
+        CString root;
+        CString shareClass;
+        StationSymbols().SplitShareClass(m_symbol, root, shareClass);
+        return DestinationForSymbol(root);
+      });
+  if (!route) return false;
+  maker = *route;
   return true;
 }
 

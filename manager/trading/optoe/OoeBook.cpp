@@ -451,6 +451,10 @@ void COoeBook::ColourLevels(const RowList& rows, Side side, bool alphabetical) {
   }
 }
 
+void COoeBook::Select(const SBookRow* chosen) {
+  for (const auto& row : m_pool) row->isSelected = row.get() == chosen;
+}
+
 void COoeBook::Clear() {
   for (RowList* list : {&m_bid, &m_ask, &m_exch, &m_bidLevels, &m_askLevels}) {
     for (SBookRow* row : *list) Recycle(row);

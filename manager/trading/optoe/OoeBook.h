@@ -169,6 +169,9 @@ class COoeBook {
   // The level colour index of each row of `rows`, as the ladders colour them.
   static void ColourLevels(const RowList& rows, Side side, bool alphabetical);
 
+  // The row the trader clicked last is the one selected row of the book.
+  void Select(const SBookRow* chosen);
+
   // Every row back to the free list; the maps emptied.
   void Clear();
 

@@ -341,6 +341,10 @@ void COptionsOeFrame::OnSettingsChanged(const SSettingsChange& change) {
   SubscribeOptionBook(m_contract, true);
   COptionsOeView* view = GetView();
   if (!view) return;
+  view->FillDestCombo();
+  view->FillPriceCombo();
+  view->FillTypeCombo();
+  view->FillTifCombo();
   // The decimals follow the program's precision when the window names none.
   view->SetDecimalText(view->GetDecimalText());
   view->UpdateUnderlyingPanel();
@@ -354,9 +358,22 @@ void COptionsOeFrame::OnStationConfig() {
   CBaseFrame::OnStationConfig();
   SubscribeUnderlying(m_underlying, true);
   SubscribeOptionBook(m_contract, true);
-  if (COptionsOeView* view = GetView()) view->ClearPanelTexts();
+  if (COptionsOeView* view = GetView()) {
+    view->ClearPanelTexts();
+    // The rights decide what the ticket may offer.
+    view->FillDestCombo();
+    view->FillPriceCombo();
+  }
   m_underlyingDirty = true;
   m_optionDirty = true;
+}
+
+void COptionsOeFrame::OnDestinationsChanged() {
+  CBaseFrame::OnDestinationsChanged();
+  if (COptionsOeView* view = GetView()) {
+    view->FillDestCombo();
+    view->ApplyDestDefaults("");
+  }
 }
 
 void COptionsOeFrame::OnLinkSymbol(const CString& symbol, const CString&, int group, bool, double,

@@ -51,6 +51,7 @@ class COptionsOeFrame : public CBaseFrame {
   // A new station configuration may change what the station sees: both subscriptions are
   // renewed, as a settings change renews them.
   void OnStationConfig() override;
+  void OnDestinationsChanged() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   CString GetLinkStepSymbol() const override { return m_contract; }

@@ -178,13 +178,20 @@ void COptionsOeView::OnHotKey(WORD id, bool send) {
   CString root;
   CString shareClass;
   StationSymbols().SplitShareClass(symbol, root, shareClass);
-  if (!symbol.IsEmpty() && symbol != CHotKeyTable::MarkerCurrent() &&
-      root != m_frame->GetContract()) {
-    // Another option: the key runs once that option's own quote is in.
-    (send ? m_hotKeySendPending : m_hotKeyFillPending) = true;
-    m_hotKeyOption = root;
-    SelectOptionSymbol(root);
-    return;
+  if (symbol != CHotKeyTable::MarkerCurrent() && root != m_frame->GetContract()) {
+    if (!symbol.IsEmpty()) {
+      // Another option: the key runs once that option's own quote is in.
+      (send ? m_hotKeySendPending : m_hotKeyFillPending) = true;
+      m_hotKeyOption = root;
+      SelectOptionSymbol(root);
+      return;
+    }
+    // A row naming no option leaves the window without one; with no option there is nothing
+    // to send, and no wait that a later option could end by sending.
+    SetControlText(kOptionSymbolId, "");
+    m_symbolCombo.SetWindowText("");
+    LoadUnderlying(" ", true);
+    if (send) return;
   }
   if (send) {
     SendHotKeyOrders();

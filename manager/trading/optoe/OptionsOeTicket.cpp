@@ -3,6 +3,8 @@
 // book and the option's open orders by side.
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "guilib/CodeTables.h"
 #include "guilib/GridCell.h"
@@ -18,6 +20,7 @@
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
+#include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/FrameHub.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/core/session/StationParts.h"
@@ -27,6 +30,7 @@
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeView.h"
+#include "manager/trading/settings/RoutingDlgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/base/Numbers.h"
@@ -38,14 +42,19 @@
 
 namespace {
 
-// The price words the price box offers, and the stop types of the type box.
-constexpr UINT kTicketPriceWords[] = {2702, 2703, 2704, 2879, 2880};
+// The price words, order types and times in force the ticket may offer, in the order it offers
+// them; each only while the station's lists of them hold it.
+constexpr UINT kTicketPriceWords[] = {2702, 2703, 2704, 2879, 3063, 2880, 2705, 2706, 2707};
 constexpr UINT kTextTicketLast = 2702;
 constexpr UINT kTextTicketClosePrice = 2705;
-constexpr UINT kTicketTypeWords[] = {kTextStop, kTextStopLimit, 2681};
+constexpr UINT kTicketTypeWords[] = {kTextStop, kTextStopLimit, kTextOnClose};
+constexpr const char* kTicketTifs[] = {"DAY", "OPG", "IOC", "GTC", "FOK"};
 // The exchanges whose orders go to a destination of their own, by code letter, with its name.
 constexpr std::pair<char, UINT> kTicketOwnRoutes[] = {{'B', 6300}, {'N', 6301}};
-constexpr const char* kTicketTifs[] = {"DAY", "IOC", "GTC", "FOK", "OPG"};
+// The station may sweep an order over several destinations.
+constexpr std::uint32_t kTicketSwipeRight = 0x20000;
+// A station that may only trade for the day and only plain orders.
+constexpr char kTicketDayOnlyStation = 'L';
 
 // The ticket's faults: their texts and the controls that fix them.
 constexpr UINT kTextNoOption = 9501;
@@ -194,39 +203,91 @@ void COptionsOeView::FillTicketLists() {
   m_openCloseCombo.ResetContent();
   m_openCloseCombo.AddString(LoadResText(kTextOoeOpening));
   m_openCloseCombo.AddString(LoadResText(kTextOoeClosing));
-  m_priceCombo.ResetContent();
-  for (const UINT word : kTicketPriceWords) m_priceCombo.AddString(LoadResText(word));
-  m_typeCombo.ResetContent();
-  for (const UINT word : kTicketTypeWords) m_typeCombo.AddString(LoadResText(word));
   m_displayCombo.ResetContent();
   m_displayCombo.AddString(LoadResText(kTextHotKeyAll));
   m_currencyCombo.Fill();
-  m_tifCombo.ResetContent();
   m_accountCombo.ResetContent();
-  m_destCombo.ResetContent();
   m_swipeListCombo.ResetContent();
   m_swipeListCombo.AddString(LoadResText(kTextDefaultColour));
+  FillDestCombo();
+  FillPriceCombo();
+  FillTypeCombo();
+  FillTifCombo();
   if (!HasGlobal()) return;
-  // A station that may trade only for the day is offered the day only.
-  for (const char* tif : kTicketTifs) {
-    if (StationSession().GetStationType() != 'L' || CString(tif) == "DAY") {
-      m_tifCombo.AddString(tif);
-    }
-  }
   for (const auto& [name, account] : StationCache().GetAccounts()) {
     if (!name.IsEmpty()) m_accountCombo.AddString(name);
-  }
-  for (const auto& info : StationDestInfo()) {
-    if (IsOfferedOptionsDest(info.get())) m_destCombo.AddString(info->Dest);
-  }
-  if ((StationConfig().Features2 & 0x1u) != 0) {
-    StationWindows().FillBracketedNameCombo(&m_destCombo, 'O');
   }
   for (const auto& [name, list] : StationSettings().OptMultiLists) {
     const int cut = name.Find("_^");
     if (cut > 0) m_swipeListCombo.AddString(name.Left(cut));
   }
   m_currencyCombo.EnableWindow((StationConfig().Features2 & 0x8000u) != 0);
+}
+
+void COptionsOeView::RefillKeepingText(CComboBox& combo, bool keepTyped,
+                                       const std::function<void()>& fill) {
+  if (!combo.GetSafeHwnd()) return;
+  const CString kept = GetTicketText(static_cast<UINT>(combo.GetDlgCtrlID()));
+  combo.ResetContent();
+  if (HasGlobal()) fill();
+  if (kept.IsEmpty()) return;
+  if (const int at = combo.FindStringExact(-1, kept); at >= 0) {
+    combo.SetCurSel(at);
+  } else if (keepTyped) {
+    SelectOrType(combo, kept);
+  } else {
+    SelectOrType(combo, "");
+  }
+}
+
+void COptionsOeView::FillDestCombo() {
+  RefillKeepingText(m_destCombo, true, [this] {
+    for (const auto& info : StationDestInfo()) {
+      if (IsOfferedOptionsDest(info.get())) m_destCombo.AddString(info->Dest);
+    }
+    if ((StationConfig().Features2 & 0x1u) != 0) {
+      StationWindows().FillBracketedNameCombo(&m_destCombo, 'O');
+    }
+    if ((StationConfig().Features & kTicketSwipeRight) != 0) m_destCombo.AddString("SWIPE");
+  });
+}
+
+void COptionsOeView::FillPriceCombo() {
+  // A price the trader typed stays; a word the lists no longer offer goes with them.
+  const CString kept = GetTicketText(kPriceId);
+  const bool typed = CFormatting::IsNumericPriceText(kept) && kept.Find('(') < 0;
+  RefillKeepingText(m_priceCombo, typed, [this] {
+    const CStringList& offered = StationSettings().PriceList;
+    for (const UINT word : kTicketPriceWords) {
+      if (offered.Find(LoadResText(word))) m_priceCombo.AddString(LoadResText(word));
+    }
+    if ((StationConfig().Features & kTicketSwipeRight) != 0) {
+      m_priceCombo.AddString(LoadResText(kTextSweepOnlyPrice));
+    }
+  });
+}
+
+void COptionsOeView::FillTypeCombo() {
+  RefillKeepingText(m_typeCombo, false, [this] {
+    if (StationSession().GetStationType() == kTicketDayOnlyStation) return;
+    const CStringList& offered = StationSettings().TypeList;
+    for (const UINT word : kTicketTypeWords) {
+      if (offered.Find(LoadResText(word))) m_typeCombo.AddString(LoadResText(word));
+    }
+    m_typeCombo.AddString(LoadResText(kTextNoneWord));
+  });
+}
+
+void COptionsOeView::FillTifCombo() {
+  RefillKeepingText(m_tifCombo, false, [this] {
+    const bool dayOnly = StationSession().GetStationType() == kTicketDayOnlyStation;
+    const CStringList& offered = StationSettings().TifList;
+    for (const char* tif : kTicketTifs) {
+      if (dayOnly ? CString(tif) == "DAY" : static_cast<bool>(offered.Find(CString(tif)))) {
+        m_tifCombo.AddString(tif);
+      }
+    }
+  });
 }
 
 int COptionsOeView::DefaultQuantity() const {
@@ -573,7 +634,11 @@ bool COptionsOeView::SendOrder(const CString& sideText) {
                                            atof(GetTicketText(kStopPriceId).GetString()), record);
   // A nested wait (the confirmation, the send-rate wait) may close the window.
   CWndGuard guard(this);
-  if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return false;
+  // The confirmation names the option by its terms, as a hot key's does.
+  const CString description = record->Description();
+  if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame, description) || !guard.IsAlive()) {
+    return false;
+  }
   if (!LinkDeskOrder(order) || !guard.IsAlive()) return false;
   // The questions wait in a loop, where the option's record may go (the window switched to
   // another option meanwhile): the order goes with the record held now, or not at all.
@@ -746,6 +811,25 @@ const optoe::SBookRow* COptionsOeView::BoundRow(int grid, int gridRow) const {
   return m_boundRows[static_cast<std::size_t>(grid)][static_cast<std::size_t>(gridRow)];
 }
 
+void COptionsOeView::OnSideChanged() {
+  CString side;
+  if (const int at = m_sideCombo.GetCurSel(); at >= 0) m_sideCombo.GetLBText(at, side);
+  ShowSideInBox(side);
+  UpdateOpenCloseCombo();
+}
+
+CString COptionsOeView::RouteForName(const CString& name) const {
+  if (!HasGlobal()) return {};
+  // Without an underlying the window knows no kind of symbol to fall back on.
+  std::optional<bool> stock;
+  if (const CQuoteInfo* underlying = UnderlyingRecord()) {
+    stock = StationSymbols().IsStockSymbol(m_frame->GetUnderlying(), underlying);
+  }
+  return RouteOfName(StationSettings().OptionRoutes, name, stock,
+                     [this] { return DefaultOptionsDest(); })
+      .value_or(CString());
+}
+
 void COptionsOeView::OnGridClick(int grid, int gridRow, int column) {
   const optoe::SBookRow* row = BoundRow(grid, gridRow);
   if (!row || !HasGlobal()) return;
@@ -756,6 +840,7 @@ void COptionsOeView::OnGridClick(int grid, int gridRow, int column) {
     CancelOwnOrder(row->orderNo);
     return;
   }
+  m_book.Select(row);
   const bool bidSide =
       exch ? (kind == optoe::kExchBidPrice || kind == optoe::kExchBidQty) : grid == kBidRows;
   const bool askSide =
@@ -769,6 +854,7 @@ void COptionsOeView::OnGridClick(int grid, int gridRow, int column) {
   } else if ((askSide && takes) || (bidSide && joins)) {
     SetSide(LoadResText(kTextBuy));
   }
+  OnSideChanged();
   if (keys.ClickUseDest) {
     CString dest;
     if (keys.RouteType == 0) {
@@ -782,8 +868,7 @@ void COptionsOeView::OnGridClick(int grid, int gridRow, int column) {
         dest = StationDests().ValidateDestName(row->name, 'O');
       }
     } else if (keys.RouteType == 1) {
-      const auto route = StationSettings().OptionRoutes.find(row->name);
-      if (route != StationSettings().OptionRoutes.end()) dest = route->second;
+      dest = RouteForName(row->name);
     }
     if (!dest.IsEmpty() && m_destCombo.SelectString(-1, dest) < 0) SelectOrType(m_destCombo, dest);
   }
@@ -794,6 +879,11 @@ void COptionsOeView::OnGridClick(int grid, int gridRow, int column) {
       exch ? (kind == optoe::kExchBidQty || kind == optoe::kExchAskQty) : kind == optoe::kColQty;
   if (keys.ClickUseQty && (bidSide || askSide) && (!keys.ClickUseQtyClicked || sizeColumn)) {
     PutQuantity(exch && askSide ? row->askSize : row->size);
+  }
+  if (exch) {
+    RefreshExchGrid();
+  } else {
+    RefreshLadders();
   }
   m_priceCombo.SetFocus();
 }

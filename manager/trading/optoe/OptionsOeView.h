@@ -10,6 +10,7 @@
 // of the public part.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -357,6 +358,12 @@ class COptionsOeView : public CFormView {
 
   // The choice lists of the ticket's combos.
   void FillTicketLists();
+  // The ticket's choice lists as the station's rights and lists allow them, each keeping the
+  // choice shown when it is still offered.
+  void FillDestCombo();
+  void FillPriceCombo();
+  void FillTypeCombo();
+  void FillTifCombo();
   // A new option resets the ticket; `withDefaults` then applies the destination's defaults.
   void ClearOrderFields(bool withDefaults);
   // The destination (the option's default one when empty) with its time in force and account.
@@ -421,6 +428,8 @@ class COptionsOeView : public CFormView {
   static constexpr int kAskRows = 1;
   static constexpr int kExchRows = 2;
   void OnGridClick(int grid, int gridRow, int column);
+  // The destination the options route table gives a row's name; empty for none.
+  CString RouteForName(const CString& name) const;
   // The book row a grid row shows; null for an empty row.
   const optoe::SBookRow* BoundRow(int grid, int gridRow) const;
 
@@ -553,6 +562,8 @@ class COptionsOeView : public CFormView {
   void OnSideChosen();
   // The side box shows the side armed, in its colours.
   void ShowSideInBox(const CString& sideText);
+  // The side box stands out in the colour of its side, and open/close follows the side.
+  void OnSideChanged();
   // Leaving a series selector takes what it shows, as choosing from its list does.
   void OnExpiryLeft();
   void OnSeriesLeft();
@@ -572,6 +583,9 @@ class COptionsOeView : public CFormView {
   void AfterSend();
   bool ShowValidationError(UINT text, UINT focus);
   void SelectOrType(CComboBox& combo, const CString& text);
+  // The combo emptied and filled again; the text it showed is chosen again when offered, or,
+  // with `keepTyped`, kept as typed.
+  void RefillKeepingText(CComboBox& combo, bool keepTyped, const std::function<void()>& fill);
   void OnUpdateBar(CCmdUI* cmd);
   void BindLadder(CGridCtrl& grid, optoe::Side side);
   void ShowRow(CGridCtrl& grid, int gridRow, const optoe::SBookRow* row, bool exch);

@@ -33,6 +33,18 @@ bool IsRouteKeyWritable(const CString& key) {
 
 }  // namespace
 
+std::optional<CString> RouteOfName(const std::map<CString, CString>& routes, const CString& name,
+                                   std::optional<bool> stock,
+                                   const std::function<CString()>& defaultDest) {
+  auto found = routes.find(name);
+  if (found == routes.end() && stock) {
+    found = routes.find(LoadResText(*stock ? kTextAnyStock : kTextAnyOther));
+  }
+  if (found == routes.end()) return std::nullopt;
+  if (found->second == LoadResText(kTextDefaultColour)) return defaultDest();
+  return found->second;
+}
+
 std::vector<CString> OfferedDestinations(const CDestInfoList& list, char instrument) {
   std::vector<CString> offered;
   for (const auto& record : list) {

@@ -3,7 +3,9 @@
 // destination's name) goes to. CCustomRoutingDlg lists them and CAddEditRouteDlg adds or
 // edits one; both offer the destinations the station may route that instrument to.
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "manager/admin/DestInfoList.h"
@@ -17,6 +19,13 @@ struct NMHDR;
 // The destinations an order of the instrument ('E', 'O') may be routed to, in the list's order:
 // neither the instrument's "*" record nor those of type 'A'.
 std::vector<CString> OfferedDestinations(const CDestInfoList& list, char instrument);
+
+// The destination a route table gives `name`: its own entry; else, when the symbol's kind is
+// known (`stock`), the entry for every stock or for every other symbol. An entry of "<Default>"
+// is the caller's default destination. None when the table gives the name nothing.
+std::optional<CString> RouteOfName(const std::map<CString, CString>& routes, const CString& name,
+                                   std::optional<bool> stock,
+                                   const std::function<CString()>& defaultDest);
 
 class CCustomRoutingDlg : public CDialog {
  public:

@@ -15,11 +15,13 @@
 #include "guilib/GridCtrl.h"
 #include "guilib/NumberText.h"
 #include "guilib/settings/SettingsSection.h"
+#include "manager/admin/ListExchInfo.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/core/session/WindowArgs.h"
 #include "manager/quotes/SwSettingsSheet.h"
 #include "manager/rudorar/tests/SessionOnScreen.h"
@@ -85,7 +87,7 @@ class OptionsOeOnScreen : public SessionOnScreen {
     // The first account may write (sell) options it does not hold.
     book.accounts.front().Flags2 |= 0x40 | m_firstAccountFlags2;
     UseOrderServer().SetBook(book);
-    m_orderServer->SetStationFeatures(kOptionsRight);
+    m_orderServer->SetStationFeatures(kOptionsRight | m_stationFeatures);
     GiveCredentials();
     m_main = MakeMainWindow(CRect(0, 0, 1000, 300));
     if (!m_main) return false;
@@ -93,6 +95,8 @@ class OptionsOeOnScreen : public SessionOnScreen {
     if (!WaitFor([&] { return LoggedIn() && m_main->IsStartupComplete(); })) return false;
     m_main->ShowWindow(SW_SHOW);
     m_global->Settings.General.Precision = 2;
+    // The order types, times in force and price words a first run offers.
+    m_global->Settings.LoadPriceTypes();
     return true;
   }
 
@@ -140,6 +144,8 @@ class OptionsOeOnScreen : public SessionOnScreen {
   // Destinations the order server offers besides the exchange the desk sends to.
   std::vector<CPropDestItem> m_extraDests;
   unsigned m_firstAccountFlags2 = 0;
+  // Rights besides the options right.
+  int m_stationFeatures = 0;
 
   // Where a control of the form stands, in the form's coordinates.
   static CRect PlaceOf(COptionsOeView& view, UINT id) {
@@ -837,22 +843,73 @@ TEST_F(OptionsOeOnScreen, TheViewMenuSwitchesHeadingsAndTipsAndKeepsTheDefaults)
   ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(),
                                     COptionsOeView::kCmdToolTips));
   EXPECT_TRUE(view->Settings().toolTips);
+  // The tip a control's tool asks for; a command without a control of the form is asked by id.
   const auto tip = [&](UINT id) {
+    CWnd* control = view->GetDlgItem(id);
+    if (!control) return view->ToolTipText(id);
     NMTTDISPINFO info{};
-    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(view->GetDlgItem(id)->GetSafeHwnd());
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(control->GetSafeHwnd());
     info.hdr.code = TTN_NEEDTEXT;
     info.uFlags = TTF_IDISHWND;
     view->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
     return CString(info.lpszText ? info.lpszText : "");
   };
-  const std::pair<UINT, CString> tips[] = {{1024, LoadResText(7811)},
-                                           {1699, LoadResText(2796)},
-                                           {COptionsOeView::kDestId, LoadResText(3560)},
-                                           {COptionsOeView::kSwipeListId, "SWIPE_LIST"}};
-  for (const auto& [id, text] : tips) {
-    EXPECT_EQ(tip(id), text) << id;
-    EXPECT_FALSE(text.IsEmpty()) << id;
+  // Every control with a tip of its own, by the number of its text.
+  const std::pair<UINT, UINT> numbered[] = {{1024, 3481},
+                                            {1037, 3481},
+                                            {1025, 3483},
+                                            {1041, 3483},
+                                            {1028, 3525},
+                                            {1124, 3525},
+                                            {1031, 3526},
+                                            {1123, 3526},
+                                            {1035, 3477},
+                                            {1737, 3477},
+                                            {1039, 3482},
+                                            {1499, 3482},
+                                            {1042, 3484},
+                                            {1738, 3484},
+                                            {1022, 3524},
+                                            {1656, 3524},
+                                            {1704, 3524},
+                                            {1032, 3527},
+                                            {1686, 3527},
+                                            {1139, 2782},
+                                            {1002, 6307},
+                                            {1206, 3553},
+                                            {1013, 6308},
+                                            {1161, 3563},
+                                            {1256, 6303},
+                                            {1259, 2781},
+                                            {1317, 3554},
+                                            {1716, 6302},
+                                            {1787, 3832},
+                                            {1699, 2796},
+                                            {1700, 6270},
+                                            {1652, 6271},
+                                            {1703, 6272},
+                                            {1694, 6273},
+                                            {1697, 6290},
+                                            {1651, 6291},
+                                            {1696, 6305},
+                                            {1719, 6306},
+                                            {1607, 3557},
+                                            {1682, 2783},
+                                            {1723, 6309},
+                                            {1683, 2913},
+                                            {1880, 3561},
+                                            {1881, 3833},
+                                            {2179, 4604},
+                                            {COptionsOeView::kAccountId, 3552},
+                                            {COptionsOeView::kDestId, 3560}};
+  for (const auto& [id, number] : numbered) {
+    EXPECT_FALSE(LoadResText(number).IsEmpty()) << number;
+    EXPECT_EQ(tip(id), LoadResText(number)) << id;
   }
+  const std::pair<UINT, const char*> literal[] = {{COptionsOeView::kSwipeListId, "SWIPE_LIST"},
+                                                  {COptionsOeView::kDeskOrdersId, "Desk Orders"}};
+  for (const auto& [id, text] : literal) EXPECT_EQ(tip(id), text) << id;
+  EXPECT_EQ(tip(COptionsOeView::kHistoryListId), "") << "a control without a tip of its own";
   // A chosen destination names itself.
   CWnd* dest = view->GetDlgItem(COptionsOeView::kDestId);
   CWnd* destEdit = dest->GetWindow(GW_CHILD);
@@ -2426,6 +2483,240 @@ TEST_F(OptionsOeOnScreen, ANewOptionProposesTheExchangeTheDayAndTheAccountLastUs
   EXPECT_EQ(sent.Acct, "DEMO2");
   EXPECT_EQ(sent.Tif, TifStringToCode("DAY"));
   EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
+}
+
+// The bid ladder's row of `maker` clicked in its price column, as a trader clicks it; false when
+// the ladder shows no such row.
+bool ClickMakersBid(CPresenter& presenter, COptionsOeView& view, const CString& maker) {
+  CGridCtrl& grid = *view.BidGrid();
+  for (int row = 1; row < grid.GetRowCount(); ++row) {
+    if (grid.GetItemText(row, kMakerCol) != maker) continue;
+    CRect cell;
+    if (!grid.GetCellRect(row, kPriceCol, &cell)) return false;
+    grid.ClientToScreen(&cell);
+    return si::ClickAt(presenter, grid.GetSafeHwnd(), cell.CenterPoint());
+  }
+  return false;
+}
+
+TEST_F(OptionsOeOnScreen, WithCustomRoutesAClickTakesTheNamesRouteElseTheRouteOfItsKind) {
+  for (const char* name : {"BOXO", "ARCO"}) m_extraDests.push_back(OptionsExchange(name));
+  ASSERT_TRUE(LogIn());
+  OoeKeys& keys = m_global->Settings.Ooe;
+  keys.ClickUseDest = true;
+  keys.RouteType = 1;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  Advance(125);
+  si::Settle(*m_presenter);
+  auto& routes = m_global->Settings.OptionRoutes;
+  const CString anyStock = LoadResText(5708);
+  // Each case: the table, the destination the trader chose before the click, the one after.
+  const struct {
+    std::map<CString, CString> table;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      // A name the table does not hold takes the route of every stock's options.
+      {{{anyStock, "BOXO"}}, "ARCO", "BOXO"},
+      // The name's own route comes first.
+      {{{"CBOE", "ARCO"}, {anyStock, "BOXO"}}, "CBOE", "ARCO"},
+      // "<Default>" is the options destination of the option's listing exchange.
+      {{{anyStock, LoadResText(2600)}}, "ARCO", "BOXO"},
+      // A table without either entry leaves the destination as it is.
+      {{{LoadResText(5709), "BOXO"}}, "ARCO", "ARCO"},
+  };
+  auto listing = std::make_unique<CListExchInfo>();
+  listing->ListExch = "*";
+  listing->Instrument = 'O';
+  listing->Dest = "BOXO";
+  const CString key = listing->Key();
+  m_global->GetListExchMap()[key] = std::move(listing);
+  auto& dests = *dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kDestId));
+  for (const auto& c : cases) {
+    routes = c.table;
+    ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests.FindStringExact(-1, c.before)));
+    ASSERT_TRUE(ClickMakersBid(*m_presenter, *view, "CBOE"));
+    EXPECT_EQ(view->GetTicketText(COptionsOeView::kDestId), c.after) << c.table.begin()->first;
+    // The clicked row is the book's one selected row.
+    int selected = 0;
+    for (const optoe::SBookRow* row : view->Book().Rows(optoe::Side::Bid)) {
+      if (row->isSelected) {
+        ++selected;
+        EXPECT_EQ(row->name, "CBOE");
+      }
+    }
+    EXPECT_EQ(selected, 1);
+    Advance(1000);
+  }
+}
+
+TEST_F(OptionsOeOnScreen, AClickBringsTheOpenCloseOfItsSideWhateverTheButtonsShow) {
+  m_firstAccountFlags2 = 0x200;  // the first account chooses open or close on its orders
+  ASSERT_TRUE(LogIn());
+  OoeKeys& keys = m_global->Settings.Ooe;
+  keys.ButtonHilite = 2;  // the buttons never show an armed side
+  keys.PrefillOpenClose = 1;
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  auto* accounts = dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kAccountId));
+  ASSERT_TRUE(
+      ChooseItem(*view, COptionsOeView::kAccountId, accounts->FindStringExact(-1, "DEMO1")));
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kSideId, 1));
+  const CString opening = LoadResText(6542);
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kOpenCloseId), opening);
+  // The trader says closing; a click on a row proposes again what the side and position give.
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kOpenCloseId, 1));
+  ASSERT_EQ(view->GetTicketText(COptionsOeView::kOpenCloseId), LoadResText(6543));
+  Advance(125);
+  si::Settle(*m_presenter);
+  ASSERT_TRUE(ClickMakersBid(*m_presenter, *view, "CBOE"));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kSideId), LoadResText(2710));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kOpenCloseId), opening);
+}
+
+TEST_F(OptionsOeOnScreen, TheConfirmationOfABuyNamesTheOptionsTerms) {
+  ASSERT_TRUE(LogIn());
+  m_global->Settings.Misc.OrderConfirm = true;
+  m_global->Settings.Ooe.AfterAction = 2;
+  m_orderServer->SetFillAtOnce(false);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  CQuoteInfo* option = m_global->Cache.FindQuoteInfo(frame->GetContract(), 'O');
+  ASSERT_NE(option, nullptr);
+  // The option's description, as a firm's feed gives it (the test server sends none).
+  const CString terms = "IBM JAN 150 CALL";
+  option->TextS1 = terms;
+  FillTicket(*m_presenter, *view, "2", "0.10");
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  CString summary;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    dialog->GetDlgItemText(COrderConfirmDlg::kSummary, summary);
+    si::ClickControl(*m_presenter, dialog->GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  ASSERT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+  EXPECT_GE(summary.Find("(" + terms + ")"), 0) << summary.Str();
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().front();
+  EXPECT_EQ(sent.Sym, frame->GetContract());
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.Qty, 2);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 0.10);
+  EXPECT_EQ(sent.Dest, "CBOE");
+}
+
+TEST_F(OptionsOeOnScreen, AKeyWithoutASymbolLeavesNoOptionShownAndSendsNothing) {
+  ASSERT_TRUE(LogIn());
+  m_orderServer->SetFillAtOnce(false);
+  m_global->Settings.Ooe.AfterAction = 2;
+  const std::vector<CHotKeyRow> rows = {OptionOrderRow(11000, 2, ""), OptionOrderRow(11001, 1, "")};
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 0;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  ASSERT_EQ(m_global->HotKeys.FindRow(11000)->Symbol, "");
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  for (std::size_t slot = 0; slot < rows.size(); ++slot) {
+    view->Settings().hkButtons[slot] =
+        SHkButton{static_cast<WORD>(11000 + slot), RGB(0, 96, 0), RGB(255, 255, 255)};
+  }
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, frame->GetSafeHwnd(), 33220));
+  const auto button = [&](std::size_t slot) {
+    return Control(*view, COptionsOeView::kHkButtonIds[slot]);
+  };
+  // A loading key: the option goes, the ticket takes the row's values.
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button(0)));
+  EXPECT_EQ(frame->GetContract(), "");
+  EXPECT_EQ(frame->GetUnderlying(), "");
+  EXPECT_EQ(view->GetControlText(COptionsOeView::kOptionSymbolId), "");
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kQuantityId), "7");
+  EXPECT_FALSE(view->IsHotKeyPending());
+  // A sending key: the option goes and nothing is sent, now or for the option shown next.
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  ASSERT_TRUE(si::ClickControl(*m_presenter, button(1)));
+  EXPECT_EQ(frame->GetContract(), "");
+  EXPECT_FALSE(view->IsHotKeyPending());
+  ASSERT_TRUE(ShowTheMiddleCall(*frame, *view));
+  Advance(500);
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().empty());
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+// The texts of a combo's list, in order.
+std::vector<CString> ListOf(COptionsOeView& view, UINT id) {
+  std::vector<CString> items;
+  auto* combo = dynamic_cast<CComboBox*>(view.GetDlgItem(id));
+  if (!combo) return items;
+  for (int i = 0; i < combo->GetCount(); ++i) {
+    CString text;
+    combo->GetLBText(i, text);
+    items.push_back(text);
+  }
+  return items;
+}
+
+std::vector<CString> Texts(std::initializer_list<UINT> numbers) {
+  std::vector<CString> texts;
+  for (UINT number : numbers) texts.push_back(LoadResText(number));
+  return texts;
+}
+
+TEST_F(OptionsOeOnScreen, TheTicketOffersWhatTheStationsListsAndRightsAllow) {
+  m_stationFeatures |= 0x20000;  // the station may sweep
+  ASSERT_TRUE(LogIn());
+  CAppSettings& settings = m_global->Settings;
+  // The trader took "(OpB)" off the price words, CLO off the types and good-till-cancel off.
+  settings.PriceList.RemoveAt(settings.PriceList.Find(LoadResText(2706)));
+  settings.TypeList.RemoveAt(settings.TypeList.Find(LoadResText(3064)));
+  settings.TifList.RemoveAt(settings.TifList.Find("GTC"));
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  EXPECT_EQ(ListOf(*view, COptionsOeView::kPriceId),
+            Texts({2702, 2703, 2704, 2879, 3063, 2880, 2705, 2707, 2817}));
+  EXPECT_EQ(ListOf(*view, COptionsOeView::kTypeId), Texts({2823, 2712, 2681}));
+  EXPECT_EQ(ListOf(*view, COptionsOeView::kTifId),
+            (std::vector<CString>{"DAY", "OPG", "IOC", "FOK"}));
+  const std::vector<CString> dests = ListOf(*view, COptionsOeView::kDestId);
+  EXPECT_NE(std::find(dests.begin(), dests.end(), "SWIPE"), dests.end());
+
+  // The sheet puts CLO and good-till-cancel back: the open window offers them, and keeps the
+  // time in force chosen.
+  ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 2));
+  ASSERT_EQ(view->GetTicketText(COptionsOeView::kTifId), "IOC");
+  settings.TypeList.AddTail(LoadResText(3064));
+  settings.TifList.AddTail("GTC");
+  m_global->FrameHub.BroadcastSettingsChanged({});
+  EXPECT_EQ(ListOf(*view, COptionsOeView::kTypeId), Texts({2823, 2712, 3064, 2681}));
+  EXPECT_EQ(ListOf(*view, COptionsOeView::kTifId),
+            (std::vector<CString>{"DAY", "OPG", "IOC", "GTC", "FOK"}));
+  EXPECT_EQ(view->GetTicketText(COptionsOeView::kTifId), "IOC");
+}
+
+TEST_F(OptionsOeOnScreen, ADayOnlyStationIsOfferedTheDayAndNoOrderTypesNorSweeps) {
+  ASSERT_TRUE(LogIn());
+  // The lite layout of a day-only station, which offers the options window by its own right.
+  m_global->StationCfg.Features3 |= 0x20 | 0x4;
+  m_global->StationCfg.LiteMode = 'L';
+  ASSERT_EQ(m_global->GetStationType(), 'L');
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  EXPECT_EQ(ListOf(*view, COptionsOeView::kTifId), std::vector<CString>{"DAY"});
+  EXPECT_TRUE(ListOf(*view, COptionsOeView::kTypeId).empty());
+  const std::vector<CString> prices = ListOf(*view, COptionsOeView::kPriceId);
+  EXPECT_EQ(std::find(prices.begin(), prices.end(), LoadResText(2817)), prices.end());
+  const std::vector<CString> dests = ListOf(*view, COptionsOeView::kDestId);
+  EXPECT_EQ(std::find(dests.begin(), dests.end(), "SWIPE"), dests.end());
 }
 
 }  // namespace

@@ -49,6 +49,7 @@
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/ControlDefs.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
@@ -277,6 +278,9 @@ ON_BN_CLICKED(CDomeView::kScrollUpId, OnScrollUp)
 ON_BN_CLICKED(CDomeView::kScrollDownId, OnScrollDown)
 ON_CONTROL_RANGE(BN_CLICKED, 1302, 1306, OnQtyChoice)
 ON_BN_CLICKED(1208, OnQtyChoiceLast)
+ON_CONTROL(STN_CLICKED, CDomeView::kBidId, OnBidPriceCommand)
+ON_CONTROL(STN_CLICKED, CDomeView::kAskId, OnAskPriceCommand)
+ON_CONTROL(STN_CLICKED, CDomeView::kLastId, OnLastPriceCommand)
 ON_CONTROL(CBN_SELENDOK, CDomeView::kTreeId, OnSymbolTreeSelect)
 ON_CBN_SELCHANGE(CDomeView::kAccountId, OnAccountChanged)
 ON_EN_KILLFOCUS(CDomeView::kSymbolId, OnSymbolKillFocus)
@@ -1102,6 +1106,18 @@ void CDomeView::ShowQuoteField(UINT id, const CString& text, dome::QuoteMark mar
   }
   SetFieldText(id, text);
   if (CWnd* field = GetDlgItem(id)) field->Invalidate();
+}
+
+void CDomeView::OnLastPriceCommand() { TakeQuotePrice(&CQuoteItem::LastPrice); }
+void CDomeView::OnBidPriceCommand() { TakeQuotePrice(&CQuoteItem::BidPrice); }
+void CDomeView::OnAskPriceCommand() { TakeQuotePrice(&CQuoteItem::AskPrice); }
+
+void CDomeView::TakeQuotePrice(double CQuoteItem::*price) {
+  if (m_quote && HasGlobal()) {
+    SetFieldText(kPriceId,
+                 StationFormatting().FormatPriceEx((*m_quote).*price, m_model.GetDecimals()));
+  }
+  if (CWnd* field = GetDlgItem(kPriceId)) field->SetFocus();
 }
 
 void CDomeView::UpdateQuoteBar() {

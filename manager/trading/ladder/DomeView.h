@@ -41,6 +41,7 @@ struct COrderUpdateFields;
 class CBookRplyMsg;
 class CBookUpdateMsg;
 class CQuoteInfo;
+class CQuoteItem;
 class CQuoteMsg;
 class CQuoteRplyMsg;
 class CDomeView;
@@ -309,6 +310,10 @@ class CDomeView : public CFormView {
   CString DefaultAccountFor(const CString& dest) const;
   // The trader's default price of a side (none while default prices are off).
   std::optional<hotkeys::SDefaultPrice> DefaultPriceOf(char side) const;
+  // A click on the quote bar's last, bid or ask takes that price into the order bar.
+  void OnLastPriceCommand();
+  void OnBidPriceCommand();
+  void OnAskPriceCommand();
   static constexpr UINT kLastId = 1499;
   static constexpr UINT kBidId = 1024;
   static constexpr UINT kAskId = 1025;
@@ -352,6 +357,7 @@ class CDomeView : public CFormView {
   // The rows show the entries again and both lists repaint.
   void RefreshDepthLists();
   // The ladder's look as the preferences have it now.
+  void TakeQuotePrice(double CQuoteItem::*price);
   CDomeModel::SLookOptions LookOptions() const;
   // What a depth-list cell shows.
   SDomeLook ListLookAt(bool ask, int row, int col) const;

@@ -61,12 +61,11 @@ CComboBox* CFoePg::List(int id) { return static_cast<CComboBox*>(GetDlgItem(id))
 
 BOOL CFoePg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  // Both options are retired: a visit stores them off, only Defaults sets the cancel one again.
+  // Both options are out of the trader's reach here; a visit keeps what they hold (only
+  // Defaults sets them), so that choosing another click does not end cancelling by click.
   for (int id : {kMineCxl, kDisplayOrders}) {
     if (CWnd* box = GetDlgItem(id)) box->EnableWindow(FALSE);
   }
-  ladder.MineCxl = false;
-  ladder.DisplayOrders = false;
   for (const SFoeChoice& choice : kFoeChoices) {
     if (CComboBox* list = List(choice.id)) {
       list->ResetContent();

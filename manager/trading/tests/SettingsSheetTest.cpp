@@ -838,10 +838,10 @@ TEST_F(SettingsSheet, LadderPageOpensOnTheStoredChoicesAndStoresItsQuantity) {
       CString qty;
       page.GetDlgItemText(CFoePg::kDefQty, qty);
       EXPECT_EQ(qty, c.shownQty);
-      // Both retired options are off and out of reach after a visit.
+      // Both options are out of reach, and show what they hold.
       for (int id : {CFoePg::kDisplayOrders, CFoePg::kMineCxl}) {
         EXPECT_FALSE(page.GetDlgItem(id)->IsWindowEnabled());
-        EXPECT_EQ(page.IsDlgButtonChecked(id), BST_UNCHECKED);
+        EXPECT_EQ(page.IsDlgButtonChecked(id), BST_CHECKED);
       }
       if (c.typed) page.SetDlgItemText(CFoePg::kDefQty, c.typed);
       Click(&sheet, IDOK);
@@ -849,8 +849,9 @@ TEST_F(SettingsSheet, LadderPageOpensOnTheStoredChoicesAndStoresItsQuantity) {
     EXPECT_EQ(Stored("VUR-Foe", "DefQty"), c.writtenQty);
     EXPECT_EQ(Stored("VUR-Foe", "AfterAction"),
               CString(std::to_string(c.shownAfterAction).c_str()));
-    EXPECT_EQ(Stored("VUR-Foe", "DisplayOrders"), "0");
-    EXPECT_EQ(Stored("VUR-Foe", "MineCxl"), "0");
+    // A visit leaves them as they were.
+    EXPECT_EQ(Stored("VUR-Foe", "DisplayOrders"), "1");
+    EXPECT_EQ(Stored("VUR-Foe", "MineCxl"), "1");
     EXPECT_EQ(m_global->Settings.Foe.DefQty, OrvAtoi(c.writtenQty));
   }
 }

@@ -1569,6 +1569,26 @@ TEST_F(DomeDepthLists, TheBookShowsAsTwoListsAndAClickedPriceIsBought) {
   EXPECT_EQ(model.Scale(bought.LmtPrice), clicked);
 }
 
+TEST_F(DomeDepthLists, AClickOnTheQuotesLastBidOrAskTakesItIntoThePrice) {
+  CDomeView* view = OpenLadder();
+  ASSERT_NE(view, nullptr);
+  const CQuoteInfo* record = m_global->Cache.FindQuoteInfo(kContract);
+  ASSERT_NE(record, nullptr);
+  const std::pair<UINT, double> fields[] = {{CDomeView::kBidId, record->BidPrice},
+                                            {CDomeView::kAskId, record->AskPrice},
+                                            {CDomeView::kLastId, record->LastPrice}};
+  for (const auto& [id, price] : fields) {
+    ASSERT_TRUE(CWnd::FromHandle(Field(*view, id))->IsWindowVisible()) << id;
+    ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, CDomeView::kQuantityId)));
+    ASSERT_TRUE(si::ClickControl(*m_presenter, Field(*view, id)));
+    // With the contract's two decimals, whatever the price.
+    EXPECT_EQ(view->GetFieldText(CDomeView::kPriceId), m_global->FormatPriceEx(price, 2)) << id;
+    CWnd* focus = CWnd::GetFocus();
+    CWnd* priceField = view->GetDlgItem(CDomeView::kPriceId);
+    EXPECT_TRUE(focus == priceField || priceField->IsChild(focus)) << id;
+  }
+}
+
 TEST_F(DomeDepthLists, TheOrderConfirmationPreferenceAsksBeforeAnOrderLeaves) {
   CDomeView* view = OpenLadder();
   ASSERT_NE(view, nullptr);

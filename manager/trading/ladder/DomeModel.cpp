@@ -259,6 +259,15 @@ void CDomeModel::ClearOwnOrders() {
   m_placed.clear();
 }
 
+void CDomeModel::AddOwnOrderRows() {
+  if (m_rows.empty()) return;
+  const std::int64_t top = m_rows.front();
+  const std::int64_t bottom = m_rows.back();
+  for (const auto& [number, order] : m_orders) {
+    if (!order.noPrice && order.price > bottom && order.price < top) InsertRow(order.price);
+  }
+}
+
 std::vector<SDomeOrder> CDomeModel::OrdersAtRow(int row) const {
   std::vector<SDomeOrder> found;
   if (row < 1 || row > GetRowCount()) return found;

@@ -151,6 +151,8 @@ class CDomeModel {
   std::vector<SDomeOrder> OrdersAtRow(int row) const;
   std::vector<SDomeOrder> OrdersWithoutPrice(bool buy) const;
   bool HasOwnOrders() const { return !m_orders.empty(); }
+  // A working order priced inside the ladder's range, between its ticks, gets a row of its own.
+  void AddOwnOrderRows();
   // The working order at a row that a click or a drag takes: the last one placed there.
   const SDomeOrder* OrderAtRow(int row) const;
 

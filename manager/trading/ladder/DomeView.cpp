@@ -844,6 +844,7 @@ void CDomeView::RefreshLadder() {
   if (m_frame && HasGlobal() && StationSymbols().IsBrazilSymbol(m_frame->GetSymbol(), true)) {
     BuildLevelsFromLists();
   }
+  m_model.AddOwnOrderRows();
   m_model.MapLevelsToRows();
   SyncGridRows();
   m_grid.Invalidate();

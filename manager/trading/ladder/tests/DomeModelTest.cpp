@@ -160,6 +160,32 @@ TEST(DomeOrders, OrdersSitAtTheirPricesOrByTheirSideWithoutOne) {
   EXPECT_FALSE(model.HasOwnOrders());
 }
 
+TEST(DomeOrders, AnOrderBetweenTicksInsideTheLadderGetsItsOwnRow) {
+  CDomeModel model = LadderOf(101.0, 99.0);
+  const int rows = model.GetRowCount();
+  COrderUpdateItem inside;
+  inside.RecordId = 1;
+  inside.Side = 'B';
+  inside.LvsQty = 2;
+  inside.LmtPrice = 99.6;
+  COrderUpdateItem above = inside;
+  above.RecordId = 2;
+  above.LmtPrice = 101.6;
+  for (const COrderUpdateItem* order : {&inside, &above}) {
+    model.UpdateOwnOrder('A', CDomeModel::OrderOf(*order, 0, 0, 2));
+  }
+  model.AddOwnOrderRows();
+  // Only the order inside the shown prices takes a row; the other waits for scrolling.
+  EXPECT_EQ(model.GetRowCount(), rows + 1);
+  const int row = model.RowOfPrice(9960);
+  ASSERT_GE(row, 1);
+  EXPECT_EQ(model.PriceOfRow(row - 1), 9975);
+  EXPECT_EQ(model.OrdersAtRow(row).size(), 1u);
+  EXPECT_LT(model.RowOfPrice(10160), 0);
+  model.AddOwnOrderRows();
+  EXPECT_EQ(model.GetRowCount(), rows + 1);
+}
+
 class DomeLooks : public ::testing::Test {
  protected:
   SDomeLook At(double price, int kind) const {

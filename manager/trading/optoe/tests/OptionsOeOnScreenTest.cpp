@@ -14,11 +14,13 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/NumberText.h"
+#include "guilib/OrvButton.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/ListExchInfo.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderConfirmDlg.h"
@@ -34,6 +36,7 @@
 #include "manager/trading/optoe/OptionsOeFrame.h"
 #include "manager/trading/optoe/OptionsOeStatusBar.h"
 #include "manager/trading/optoe/OptionsOeView.h"
+#include "manager/trading/settings/OptionsOePg.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -2537,7 +2540,7 @@ TEST_F(OptionsOeOnScreen, WithCustomRoutesAClickTakesTheNamesRouteElseTheRouteOf
   auto& dests = *dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kDestId));
   for (const auto& c : cases) {
     routes = c.table;
-    ASSERT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests.FindStringExact(-1, c.before)));
+    EXPECT_TRUE(ChooseItem(*view, COptionsOeView::kDestId, dests.FindStringExact(-1, c.before)));
     ASSERT_TRUE(ClickMakersBid(*m_presenter, *view, "CBOE"));
     EXPECT_EQ(view->GetTicketText(COptionsOeView::kDestId), c.after) << c.table.begin()->first;
     // The clicked row is the book's one selected row.
@@ -2717,6 +2720,206 @@ TEST_F(OptionsOeOnScreen, ADayOnlyStationIsOfferedTheDayAndNoOrderTypesNorSweeps
   EXPECT_EQ(std::find(prices.begin(), prices.end(), LoadResText(2817)), prices.end());
   const std::vector<CString> dests = ListOf(*view, COptionsOeView::kDestId);
   EXPECT_EQ(std::find(dests.begin(), dests.end(), "SWIPE"), dests.end());
+}
+
+// Every choice of the options lists of the settings (the page's side colours and routes, and its
+// after-order dialog), read as the trader sees them, beside what the window does with it.
+TEST_F(OptionsOeOnScreen, EachChoiceOfTheOptionsSettingsSaysWhatTheWindowDoes) {
+  m_extraDests.push_back(OptionsExchange("BOXO"));
+  ASSERT_TRUE(LogIn());
+  // The listing exchange's options destination is the default one.
+  auto listing = std::make_unique<CListExchInfo>();
+  listing->ListExch = "*";
+  listing->Instrument = 'O';
+  listing->Dest = "CBOE";
+  const CString key = listing->Key();
+  m_global->GetListExchMap()[key] = std::move(listing);
+  std::map<int, std::vector<CString>> lists;
+  const auto read = [&](CWnd& dialog, int id) {
+    auto* list = dynamic_cast<CComboBox*>(dialog.GetDlgItem(id));
+    ASSERT_NE(list, nullptr) << id;
+    for (int i = 0; i < list->GetCount(); ++i) {
+      CString item;
+      list->GetLBText(i, item);
+      lists[id].push_back(item);
+    }
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& sheet = *dynamic_cast<COeSettingsSheet*>(dialog);
+    ASSERT_TRUE(ClickTreeItemText(sheet.GetPageTreeControl(), "Options"));
+    COptionsOePg& page = sheet.m_optionsPage;
+    read(page, COptionsOePg::kButtonHilite);
+    read(page, COptionsOePg::kRouteType);
+    m_dialogs.OnNextDialog([&](CWnd* actions) {
+      for (int id : {COoeMiscDlg::kClearAction, COoeMiscDlg::kAfterAction, COoeMiscDlg::kAfterFocus,
+                     COoeMiscDlg::kPosChg, COoeMiscDlg::kSymAcctChg}) {
+        read(*actions, id);
+      }
+      EXPECT_TRUE(si::ClickControl(*m_presenter, ::GetDlgItem(actions->GetSafeHwnd(), IDCANCEL)));
+    });
+    EXPECT_TRUE(
+        si::ClickControl(*m_presenter, page.GetDlgItem(COptionsOePg::kAfterOrder)->GetSafeHwnd()));
+    EXPECT_TRUE(si::ClickControl(*m_presenter, ::GetDlgItem(sheet.GetSafeHwnd(), IDCANCEL)));
+  });
+  ASSERT_TRUE(si::ChooseMenuCommand(*m_presenter, m_dialogs, m_main->GetSafeHwnd(),
+                                    CMainFrame::kCmdSettings));
+
+  m_orderServer->SetFillAtOnce(false);
+  COptionsOeFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  COptionsOeView* view = frame->GetView();
+  OoeKeys& ooe = m_global->Settings.Ooe;
+  const auto ticket = [&](UINT id) { return view->GetTicketText(id); };
+  // The call shown and the ticket the trader filled: 3 at 0.05 for DEMO1 at BOXO, for the day.
+  const auto readyTicket = [&] {
+    if (frame->GetContract().IsEmpty()) EXPECT_TRUE(ShowTheMiddleCall(*frame, *view));
+    auto& accounts = *dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kAccountId));
+    // Chosen from the list, the account is the one whose position the window follows.
+    for (const char* account : {"DEMO2", "DEMO1"}) {
+      EXPECT_TRUE(
+          ChooseItem(*view, COptionsOeView::kAccountId, accounts.FindStringExact(-1, account)));
+    }
+    FillTicket(*m_presenter, *view, "3", "0.05");
+    CWnd* dest = view->GetDlgItem(COptionsOeView::kDestId);
+    CWnd* destEdit = dest->GetWindow(GW_CHILD);
+    EXPECT_TRUE(si::ReplaceText(*m_presenter, (destEdit ? destEdit : dest)->GetSafeHwnd(), "BOXO"));
+    EXPECT_TRUE(ChooseItem(*view, COptionsOeView::kTifId, 0));
+  };
+  const auto state = [&] {
+    CString seen;
+    seen.Format("option %s, quantity %s, price %s, route %s",
+                frame->GetContract().IsEmpty() ? "none" : "kept",
+                ticket(COptionsOeView::kQuantityId).GetString(),
+                ticket(COptionsOeView::kPriceId).GetString(),
+                ticket(COptionsOeView::kDestId).GetString());
+    return seen;
+  };
+  const auto clear = [&] {
+    readyTicket();
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kClearId)));
+    return state();
+  };
+  std::size_t sent = 0;
+  const auto buy = [&] {
+    readyTicket();
+    Advance(1100);
+    EXPECT_TRUE(si::ClickControl(*m_presenter, Control(*view, COptionsOeView::kBuyId)));
+    EXPECT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == sent + 1; }));
+    sent = m_orderServer->GetOrderMsgs().size();
+  };
+  const auto afterOrder = [&] {
+    buy();
+    return state();
+  };
+  const auto afterFocus = [&] {
+    buy();
+    CWnd* focus = CWnd::GetFocus();
+    const auto within = [&](UINT id) {
+      CWnd* field = view->GetDlgItem(id);
+      return focus && field && (focus == field || field->IsChild(focus));
+    };
+    return CString(within(COptionsOeView::kSymbolId)  ? "symbol"
+                   : within(COptionsOeView::kPriceId) ? "price"
+                                                      : "elsewhere");
+  };
+  int held = 0;
+  const auto positionChange = [&] {
+    readyTicket();
+    CPositionMsg position;
+    position.MsgType = MsgTypes::PositionMsg;
+    position.Acct = "DEMO1";
+    position.Sym = frame->GetContract();
+    position.Instrument = 'O';
+    position.SharesBot = ++held;
+    m_global->Cache.Positions().ApplyPositionReply(position);
+    frame->OnUpdateMsg(&position, nullptr);
+    return "quantity " + ticket(COptionsOeView::kQuantityId);
+  };
+  const auto accountChange = [&] {
+    readyTicket();
+    auto& accounts = *dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kAccountId));
+    EXPECT_TRUE(
+        ChooseItem(*view, COptionsOeView::kAccountId, accounts.FindStringExact(-1, "DEMO2")));
+    return "quantity " + ticket(COptionsOeView::kQuantityId);
+  };
+  const auto buttonsAfterAClick = [&] {
+    readyTicket();
+    Advance(1000);
+    EXPECT_TRUE(ClickMakersBid(*m_presenter, *view, "CBOE"));
+    const auto& sell = *dynamic_cast<COrvButton*>(view->GetDlgItem(COptionsOeView::kSellId));
+    return CString(sell.m_faceColor == RGB(255, 0, 0) ? "sell armed" : "no button armed");
+  };
+  const auto routeOfAClick = [&] {
+    readyTicket();
+    ooe.ClickUseDest = true;
+    m_global->Settings.OptionRoutes = {{"CBOE", "BOXO"}};
+    EXPECT_TRUE(ChooseItem(*view, COptionsOeView::kDestId,
+                           dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kDestId))
+                               ->FindStringExact(-1, "CBOE")));
+    Advance(1000);
+    EXPECT_TRUE(ClickMakersBid(*m_presenter, *view, "CBOE"));
+    return "route " + ticket(COptionsOeView::kDestId);
+  };
+
+  const struct {
+    int list;
+    int index;
+    const char* words;
+    std::function<CString()> probe;
+    const char* found;
+  } choices[] = {
+      {COptionsOePg::kButtonHilite, 0, "Not highlighted", buttonsAfterAClick, "no button armed"},
+      {COptionsOePg::kButtonHilite, 1, "None", buttonsAfterAClick, "no button armed"},
+      {COptionsOePg::kButtonHilite, 2, "Chosen side only", buttonsAfterAClick, "sell armed"},
+      {COptionsOePg::kRouteType, 0, "Route to the destination", routeOfAClick, "route CBOE"},
+      {COptionsOePg::kRouteType, 1, "Use the custom routes", routeOfAClick, "route BOXO"},
+      {COoeMiscDlg::kAfterFocus, 0, "Goes to the symbol", afterFocus, "symbol"},
+      {COoeMiscDlg::kAfterFocus, 1, "Goes to the price", afterFocus, "price"},
+      {COoeMiscDlg::kPosChg, 0, "Resets the quantity and open/close", positionChange, "quantity 1"},
+      {COoeMiscDlg::kPosChg, 1, "Keeps everything", positionChange, "quantity 3"},
+      {COoeMiscDlg::kSymAcctChg, 0, "Restores the defaults", accountChange, "quantity 1"},
+      {COoeMiscDlg::kSymAcctChg, 1, "Keeps everything", accountChange, "quantity 3"},
+      {COoeMiscDlg::kClearAction, 1, "Restores the order's defaults", clear,
+       "option kept, quantity 1, price 0, route CBOE"},
+      {COoeMiscDlg::kAfterAction, 1, "Clears quantity, price and side", afterOrder,
+       "option kept, quantity 0, price , route BOXO"},
+      {COoeMiscDlg::kAfterAction, 2, "Keeps everything", afterOrder,
+       "option kept, quantity 3, price 0.05, route BOXO"},
+      {COoeMiscDlg::kAfterAction, 3, "Restores the order's defaults", afterOrder,
+       "option kept, quantity 1, price 0, route CBOE"},
+      {COoeMiscDlg::kClearAction, 0, "Clears the option and the order", clear,
+       "option none, quantity 1, price 0, route "},
+      {COoeMiscDlg::kAfterAction, 0, "Clears the option and the order", afterOrder,
+       "option none, quantity 1, price 0, route "},
+  };
+  const std::map<int, int OoeKeys::*> keys = {{COptionsOePg::kRouteType, &OoeKeys::RouteType},
+                                              {COoeMiscDlg::kClearAction, &OoeKeys::ClearAction},
+                                              {COoeMiscDlg::kAfterAction, &OoeKeys::AfterAction},
+                                              {COoeMiscDlg::kAfterFocus, &OoeKeys::AfterFocus},
+                                              {COoeMiscDlg::kPosChg, &OoeKeys::PosChg},
+                                              {COoeMiscDlg::kSymAcctChg, &OoeKeys::SymAcctChg}};
+  for (const auto& choice : choices) {
+    SCOPED_TRACE(choice.words);
+    const std::vector<CString>& list = lists[choice.list];
+    ASSERT_LT(static_cast<std::size_t>(choice.index), list.size());
+    EXPECT_EQ(list[static_cast<std::size_t>(choice.index)], choice.words);
+    // Otherwise the window keeps the ticket and arms nothing.
+    ooe.ButtonHilite = 2;
+    ooe.ClickUseDest = false;
+    ooe.RouteType = 0;
+    ooe.ClearAction = 1;
+    ooe.AfterAction = 2;
+    ooe.AfterFocus = 0;
+    ooe.PosChg = 1;
+    ooe.SymAcctChg = 1;
+    ooe.DefQty = 1;
+    if (choice.list == COptionsOePg::kButtonHilite) {
+      ooe.ButtonHilite = choice.index + 1;
+    } else {
+      ooe.*keys.at(choice.list) = choice.index;
+    }
+    EXPECT_EQ(choice.probe(), choice.found);
+  }
 }
 
 }  // namespace

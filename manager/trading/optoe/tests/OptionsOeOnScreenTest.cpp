@@ -144,6 +144,16 @@ class OptionsOeOnScreen : public SessionOnScreen {
     return exchange;
   }
 
+  // The options destination of every listing exchange.
+  void UseListingDest(const char* dest) {
+    auto listing = std::make_unique<CListExchInfo>();
+    listing->ListExch = "*";
+    listing->Instrument = 'O';
+    listing->Dest = dest;
+    const CString key = listing->Key();
+    m_global->GetListExchMap()[key] = std::move(listing);
+  }
+
   // Destinations the order server offers besides the exchange the desk sends to.
   std::vector<CPropDestItem> m_extraDests;
   unsigned m_firstAccountFlags2 = 0;
@@ -2531,12 +2541,7 @@ TEST_F(OptionsOeOnScreen, WithCustomRoutesAClickTakesTheNamesRouteElseTheRouteOf
       // A table without either entry leaves the destination as it is.
       {{{LoadResText(5709), "BOXO"}}, "ARCO", "ARCO"},
   };
-  auto listing = std::make_unique<CListExchInfo>();
-  listing->ListExch = "*";
-  listing->Instrument = 'O';
-  listing->Dest = "BOXO";
-  const CString key = listing->Key();
-  m_global->GetListExchMap()[key] = std::move(listing);
+  UseListingDest("BOXO");
   auto& dests = *dynamic_cast<CComboBox*>(view->GetDlgItem(COptionsOeView::kDestId));
   for (const auto& c : cases) {
     routes = c.table;
@@ -2728,12 +2733,7 @@ TEST_F(OptionsOeOnScreen, EachChoiceOfTheOptionsSettingsSaysWhatTheWindowDoes) {
   m_extraDests.push_back(OptionsExchange("BOXO"));
   ASSERT_TRUE(LogIn());
   // The listing exchange's options destination is the default one.
-  auto listing = std::make_unique<CListExchInfo>();
-  listing->ListExch = "*";
-  listing->Instrument = 'O';
-  listing->Dest = "CBOE";
-  const CString key = listing->Key();
-  m_global->GetListExchMap()[key] = std::move(listing);
+  UseListingDest("CBOE");
   std::map<int, std::vector<CString>> lists;
   const auto read = [&](CWnd& dialog, int id) {
     auto* list = dynamic_cast<CComboBox*>(dialog.GetDlgItem(id));
